@@ -1,4 +1,5 @@
-// The module's entry table.
+// The module's entry table: window mode and the drawing procedures the engine asks for.
+#include "gui/drawing_parts.h"
 #include "gui/module_interface.h"
 
 namespace {
@@ -7,7 +8,10 @@ void RunWindowMode(int, char**) {
     // The main window is not built yet: window mode ends orderly and silently.
 }
 
-const LumadexModule Module = {LUMADEX_MODULE_ABI, RunWindowMode};
+const LumadexModule Module = {
+    LUMADEX_MODULE_ABI, RunWindowMode,    StartDrawing,     LoadWatermarkFont, FreeWatermarkFont,
+    DrawFrameRegion,    DrawTextStamp,    DrawPictureStamp, FreeCanvas,
+};
 
 }  // namespace
 
