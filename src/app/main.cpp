@@ -1,10 +1,11 @@
 // The entry: start-up tables, the single-instance guard, the command line, then window mode.
-#include "app/gui_module.h"
-#include "app/identity.h"
-#include "app/platform.h"
+#include "base/gui_module.h"
+#include "base/identity.h"
+#include "base/platform.h"
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "engine/job.h"
+#include "settings/configuration.h"
 
 int main(int argc, char** argv) {
     ProgramParameters.assign(argv + 1, argv + argc);

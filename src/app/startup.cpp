@@ -1,10 +1,7 @@
-// Start-up tables, ResetRunState and the orderly end.
+// Start-up tables: the format lists and tables, the image maps and the theme list.
 #include "app/startup.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "app/platform.h"
+#include "base/platform.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
@@ -13,8 +10,6 @@ std::map<std::string, int> ButtonImages;
 std::map<std::string, int> MenuIcons;
 std::map<std::string, int> ToolbarIcons;
 std::map<std::string, std::string> ThemeList;
-int PreferencesStartPage = 0;
-std::string ConfigurationPath;
 
 void CreateStartupTables() {
     CreateFormatLists();
@@ -33,22 +28,4 @@ void CreateStartupTables() {
     OutputFormatTable.clear();
     AllowedInputExtensionList = {""};
     Job.programFolder = ProgramFolder();
-}
-
-void ResetRunState() {
-    const std::string debugWord = Job.debugWord;
-    Job = ConversionJob{};
-    Job.programFolder = ProgramFolder();
-    Job.debugWord = debugWord;
-    Job.randomNumber = NewRandomNumber();
-    Job.counter = 1;
-    PreferencesStartPage = 0;
-    InputFiles.clear();
-    BuildAllowedInputExtensions();
-}
-
-void OrderlyEnd() {
-    std::fflush(stdout);
-    ReleaseInstanceGuard();
-    std::_Exit(0);
 }

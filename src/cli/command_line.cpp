@@ -1,16 +1,16 @@
 // The command-line front end: first-parameter commands (help, version, uninstall, screenshots),
 // the option loop, errors, the banner and the console conversion.
 #include "cli/command_line.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "app/identity.h"
-#include "app/platform.h"
-#include "app/startup.h"
+#include "base/identity.h"
+#include "base/platform.h"
+#include "engine/run_state.h"
 #include "cli/option_loop.h"
 #include "engine/console_run.h"
 #include "engine/format_tables.h"

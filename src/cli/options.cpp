@@ -1,11 +1,11 @@
 // The table of advanced options and the storing of their values into the settings record.
 #include "cli/options.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <string_view>
 #include <type_traits>
 
-#include "cli/keywords.h"
+#include "settings/keywords.h"
 #include "cli/value_readers.h"
 #include "settings/settings.h"
 

@@ -1,11 +1,11 @@
 // Applies a profile file: every key of its first [CLI] group that names an advanced option.
 #include "cli/profile.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "cli/options.h"
 #include "settings/ini_file.h"
 

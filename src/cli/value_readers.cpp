@@ -1,6 +1,6 @@
 // Number and decimal readers for option values and profile values.
 #include "cli/value_readers.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,15 +1,15 @@
 // The console conversion run: checks the input, the output folder and the settings, prints the
 // debug listing, queues the input, runs the worker and prints the outcome.
 #include "engine/console_run.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 
-#include "app/platform.h"
-#include "cli/keywords.h"
+#include "base/platform.h"
+#include "settings/keywords.h"
 #include "engine/drawing.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/gui_module.h"
+#include "base/gui_module.h"
 
 namespace {
 const LumadexModule* Ready = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/bitmap.h"
-#include "gui/module_interface.h"
+#include "base/module_interface.h"
 
 // Loads the module and starts its off-screen drawing, once. False with a reason when the module
 // cannot be loaded or cannot draw. Call it on the main thread before a run that draws.

@@ -8,8 +8,6 @@
 
 std::map<std::string, OutputFormatInfo> OutputFormatTable;
 std::map<std::string, InputExtensionInfo> InputExtensionTable;
-std::vector<std::string> InputFormatList;
-std::vector<std::string> OutputFormatList;
 std::vector<std::string> AllowedInputExtensionList;
 
 namespace {
@@ -37,11 +35,6 @@ void AddInputRows(const char* group, const char* description,
 }
 
 }  // namespace
-
-void CreateFormatLists() {
-    InputFormatList = {"pcx"};
-    OutputFormatList = {"jpg"};
-}
 
 void FillInputExtensionTable() {
     InputExtensionTable.clear();

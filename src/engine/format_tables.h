@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/format_lists.h"
+
 struct OutputFormatInfo {
     int fif = 0;
     std::string extension;
@@ -19,11 +21,8 @@ struct InputExtensionInfo {
 
 extern std::map<std::string, OutputFormatInfo> OutputFormatTable;
 extern std::map<std::string, InputExtensionInfo> InputExtensionTable;
-extern std::vector<std::string> InputFormatList;            // ["pcx"]
-extern std::vector<std::string> OutputFormatList;           // ["jpg"]
 extern std::vector<std::string> AllowedInputExtensionList;  // built from the two above
 
-void CreateFormatLists();          // the two lists, at start-up
 void FillInputExtensionTable();
 void FillOutputFormatTable();
 // A row of the output table; a row of zeros and empty texts for an unknown extension.

@@ -1,8 +1,8 @@
 // The input file map: accepting the file the next run converts.
 #include "engine/input_files.h"
-#include "app/text.h"
+#include "base/text.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "engine/format_tables.h"
 #include "engine/job.h"
 

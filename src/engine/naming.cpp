@@ -1,6 +1,6 @@
 // Output file naming: token values, mask expansion and the output path.
 #include "engine/naming.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
 // Colours with alpha for the frame and the watermark, and the expansion of the watermark text.
 #include "engine/watermark_text.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The conversion worker thread: walks the input file map, converts, names and stamps outputs.
 #include "engine/worker.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "engine/pipeline.h"

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "gui/module_interface.h"
+#include "base/module_interface.h"
 
 // drawing_host.cpp
 int StartDrawing(char* why, int whySize);

@@ -1,6 +1,6 @@
 // The module's entry table: window mode and the drawing procedures the engine asks for.
 #include "gui/drawing_parts.h"
-#include "gui/module_interface.h"
+#include "base/module_interface.h"
 
 namespace {
 

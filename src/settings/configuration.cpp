@@ -11,10 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/startup.h"
-#include "engine/format_tables.h"
+#include "settings/format_lists.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+
+std::string ConfigurationPath;
 
 namespace {
 

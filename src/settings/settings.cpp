@@ -1,10 +1,10 @@
 // The one conversion settings record, its defaults, colour texts and the local "now".
 #include "settings/settings.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <ctime>
 
-#include "engine/format_tables.h"
+#include "settings/format_lists.h"
 
 ConversionSettings Settings;
 

@@ -2,7 +2,7 @@
 // upper-cased key, with a first-character index per group and a cache of the last group found;
 // lookups by group and key in any letter case, and the %s1%..%s4% substitution.
 #include "settings/texts.h"
-#include "app/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <array>

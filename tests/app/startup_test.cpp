@@ -1,8 +1,9 @@
 // Start-up: identity texts, the image-number maps, the reset of the conversion job.
 #include <gtest/gtest.h>
 
-#include "app/identity.h"
+#include "base/identity.h"
 #include "app/startup.h"
+#include "engine/run_state.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/identity.h"
+#include "base/identity.h"
 #include "support/support.h"
 
 using namespace testing_support;

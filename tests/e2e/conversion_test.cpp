@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;

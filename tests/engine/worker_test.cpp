@@ -1,7 +1,7 @@
 // The conversion worker: counting, naming values, stop requests, timestamps and debug lines.
 #include <gtest/gtest.h>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"

@@ -1,7 +1,7 @@
 // Tests of config.ini: layout and key order, fallbacks, number reading, upgrades, round trips.
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "settings/configuration.h"
 #include "engine/format_tables.h"
 #include "settings/configuration.h"
 #include "settings/settings.h"

@@ -1,5 +1,5 @@
 // ASCII case mapping and trimming.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <locale.h>
 #include <wctype.h>

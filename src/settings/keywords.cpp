@@ -1,7 +1,7 @@
 // The keyword tables that turn option words into enumeration codes, and codes back into the
 // lower-case words of the debug listing.
-#include "cli/keywords.h"
-#include "app/text.h"
+#include "settings/keywords.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Version text and title.
-#include "app/identity.h"
+#include "base/identity.h"
 
 std::string MakeVersionText(int version) {
     std::string digits = std::to_string(version);

@@ -1,6 +1,6 @@
 // Linux services behind platform.h.
-#include "app/platform.h"
-#include "app/text.h"
+#include "base/platform.h"
+#include "base/text.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -114,6 +114,12 @@ bool AcquireInstanceGuard(const std::string& name) {
 void ReleaseInstanceGuard() {
     if (GuardFd >= 0) close(GuardFd);
     GuardFd = -1;
+}
+
+void OrderlyEnd() {
+    std::fflush(stdout);
+    ReleaseInstanceGuard();
+    std::_Exit(0);
 }
 
 std::int64_t FileModificationTime(const std::string& path) {

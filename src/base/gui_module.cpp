@@ -1,13 +1,13 @@
 // dlopen of lumadex-gui.so from the program folder. A plain conversion never gets here, so it
 // pays nothing for Qt.
-#include "app/gui_module.h"
+#include "base/gui_module.h"
 
 #include <dlfcn.h>
 
 #include <mutex>
 #include <string>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 namespace {
 const LumadexModule* Loaded = nullptr;

@@ -1,7 +1,7 @@
 // Case mapping of UTF-8 names.
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 
 TEST(TextCase, MapsUnicodeLettersAndKeepsBrokenBytes) {
     const struct {

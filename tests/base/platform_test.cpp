@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "app/identity.h"
-#include "app/platform.h"
+#include "base/identity.h"
+#include "base/platform.h"
 #include "support/support.h"
 
 using testing_support::TempDir;

@@ -1,7 +1,7 @@
 // Keyword tables: words to codes for options, codes to lower-case words for the debug listing.
 #include <gtest/gtest.h>
 
-#include "cli/keywords.h"
+#include "settings/keywords.h"
 
 namespace {
 struct KeywordCase {
