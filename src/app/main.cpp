@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
 
     // Window mode.
     ConfigurationPath = FindDataFolder("Quillon", ProductShortName) + "config.ini";
-    if (const LumadexModule* module = LoadGuiModule()) module->runWindowMode(argc, argv);
+    if (const LumadexModule* module = LoadGuiModule()) module->runWindowMode();
+    else ReportMissingWindowModule();
     OrderlyEnd();
 }

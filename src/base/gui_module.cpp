@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -38,4 +39,14 @@ const LumadexModule* LoadGuiModule() {
     return Loaded;
 }
 
+void UseGuiModule(const LumadexModule* module) {
+    std::call_once(Once, [] {});
+    Loaded = module;
+}
+
 const char* GuiModuleError() { return LoadError.c_str(); }
+
+void ReportMissingWindowModule() {
+    std::fprintf(stderr, "lumadex: window mode is not available (%s); use -i FILE to convert from the console\n",
+                 LoadError.c_str());
+}

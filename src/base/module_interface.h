@@ -1,11 +1,13 @@
 // The seam between the Qt-free executable and the Qt module (lumadex-gui.so beside it). The
-// executable loads the module with dlopen only for window mode and for drawing, and talks to it
-// through this one table of plain C functions. Keep it free of Qt and C++ library types.
+// executable loads the module with dlopen only for window mode and for drawing, and enters it
+// through this one table of plain C functions. The module in turn calls the executable's own
+// procedures and records directly (the executable exports its symbols), so there is one copy of
+// every record. Keep this table free of Qt and C++ library types.
 #pragma once
 
 #include <cstdint>
 
-#define LUMADEX_MODULE_ABI 1
+#define LUMADEX_MODULE_ABI 2
 
 extern "C" {
 
@@ -54,7 +56,12 @@ struct LumadexTextStamp {
 struct LumadexModule {
     int abi;  // LUMADEX_MODULE_ABI
     // Window mode: runs the main window until the user quits; returns when it has ended.
-    void (*runWindowMode)(int argc, char** argv);
+    void (*runWindowMode)(void);
+    // The screenshot mode (-T): writes the two pictures of the main window into folder (UTF-8;
+    // empty means the program folder).
+    void (*runScreenshots)(const char* folder);
+    // The uninstall prompt (-U); returns when its window has closed.
+    void (*runUninstallPrompt)(void);
 
     // Makes drawing possible (starts the off-screen platform when no application runs yet).
     // Returns 1 on success, else 0 with a reason in why (UTF-8, cut to whySize bytes).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/gui_module.h"
 #include "base/identity.h"
 #include "base/platform.h"
 #include "engine/run_state.h"
@@ -114,12 +115,14 @@ void RunCommandLine() {
 
     const std::string first = OptionName(0);
     if (first == "-U") {
-        // The uninstall prompt is a window; without window mode there is nothing to show.
+        if (const LumadexModule* module = LoadGuiModule()) module->runUninstallPrompt();
+        else ReportMissingWindowModule();
         OrderlyEnd();
     }
     if (first == "-T") {
-        // The screenshot mode draws the main window; without window mode it ends at once.
         Job.debugWord = "T";
+        if (const LumadexModule* module = LoadGuiModule()) module->runScreenshots(OptionValue(1).c_str());
+        else ReportMissingWindowModule();
         OrderlyEnd();
     }
     if (first == "-V" || first == "--VERSION") {

@@ -19,6 +19,8 @@ std::string PathExtension(const std::string& path) {
 }
 }  // namespace
 
+void (*InputFileAddedHook)(const std::string& path) = nullptr;
+
 bool AddInputFile(const std::string& path) {
     // A missing path or a folder is not refused here; only a file of exactly 0 bytes.
     if (FileSize(path) == 0) return false;
@@ -27,8 +29,7 @@ bool AddInputFile(const std::string& path) {
     InputFileEntry& entry = InputFiles[path];
     entry.relativeSubfolder = RelativeSubfolder(path, Job.commandLineInput);
     entry.added = 1;
-    // Window mode also shows the file in its input box and may pick the output folder from it;
-    // that belongs to the window module and is not done here.
+    if (!Job.consoleMode && InputFileAddedHook) InputFileAddedHook(path);
     return true;
 }
 

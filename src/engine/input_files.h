@@ -13,5 +13,7 @@ extern std::map<std::string, InputFileEntry> InputFiles;
 
 // Accepts a file for the next run: not empty, extension allowed. Empties the map first.
 bool AddInputFile(const std::string& path);
+// Window mode shows an accepted file in its main window; console runs leave this empty.
+extern void (*InputFileAddedHook)(const std::string& path);
 // The sub-folder of a file below a base folder, or empty.
 std::string RelativeSubfolder(const std::string& file, const std::string& base);

@@ -1,16 +1,28 @@
-// The module's entry table: window mode and the drawing procedures the engine asks for.
-#include "gui/drawing_parts.h"
+// The module's entry table: window mode, the screenshot mode, the uninstall prompt and the
+// drawing procedures the engine asks for.
 #include "base/module_interface.h"
+#include "gui/drawing/drawing_parts.h"
+#include "gui/screenshots.h"
+#include "gui/uninstall_prompt.h"
+#include "gui/window_mode.h"
 
 namespace {
 
-void RunWindowMode(int, char**) {
-    // The main window is not built yet: window mode ends orderly and silently.
+void RunScreenshots(const char* folder) {
+    if (!StartWindowApplication()) return;
+    LoadInterfaceImages();
+    MakeScreenshots(folder ? folder : "");
+}
+
+void RunUninstallPrompt() {
+    if (!StartWindowApplication()) return;
+    ShowUninstallPrompt();
 }
 
 const LumadexModule Module = {
-    LUMADEX_MODULE_ABI, RunWindowMode,    StartDrawing,     LoadWatermarkFont, FreeWatermarkFont,
-    DrawFrameRegion,    DrawTextStamp,    DrawPictureStamp, FreeCanvas,
+    LUMADEX_MODULE_ABI, RunWindowMode,     RunScreenshots, RunUninstallPrompt, StartDrawing,
+    LoadWatermarkFont,  FreeWatermarkFont, DrawFrameRegion, DrawTextStamp,     DrawPictureStamp,
+    FreeCanvas,
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 int DrawPictureStamp(const char* path, int greyscale, int opacity, LumadexCanvas* out) {
     if (!path || !*path) return 0;

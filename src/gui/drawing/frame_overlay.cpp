@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 int DrawFrameRegion(const LumadexFrameBands* bands, int x, int y, int w, int h, LumadexCanvas* out) {
     if (!bands || w <= 0 || h <= 0) return 0;

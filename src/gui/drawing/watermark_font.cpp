@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 namespace {
 std::optional<QFont> Slot;

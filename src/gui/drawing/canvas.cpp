@@ -1,5 +1,5 @@
 // Canvases handed across the module boundary: a QImage kept alive until the caller gives it back.
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 bool ExportCanvas(QImage image, LumadexCanvas* out) {
     if (!out || image.isNull()) return false;

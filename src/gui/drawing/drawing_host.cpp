@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 namespace {
 // The application keeps references to its arguments for its whole life.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/watermark_layout.h"
-#include "gui/drawing_parts.h"
+#include "gui/drawing/drawing_parts.h"
 
 namespace {
 // Canvases beyond this many pixels are refused rather than attempted.

@@ -1,0 +1,4 @@
+// The About window (window 8).
+#pragma once
+
+void OpenAboutWindow();

@@ -1,0 +1,4 @@
+// The file-converter search window (window 6).
+#pragma once
+
+void OpenCustomConverterWindow();

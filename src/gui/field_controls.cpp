@@ -1,0 +1,190 @@
+// The input file dialog and drops, the recent output folders (newest first, compared by the
+// CRC-32 of their upper-cased text), the output format list and the watermark image dialog.
+#include "gui/field_controls.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <zlib.h>
+
+#include <cstdint>
+
+#include "base/text.h"
+#include "engine/format_tables.h"
+#include "engine/input_files.h"
+#include "engine/job.h"
+#include "gui/dialogs.h"
+#include "gui/images.h"
+#include "gui/main_window.h"
+#include "settings/settings.h"
+#include "settings/texts.h"
+
+namespace {
+
+QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
+
+std::uint32_t FolderChecksum(const std::string& folder) {
+    const std::string upper = TextUpper(folder);
+    return static_cast<std::uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(upper.data()), static_cast<uInt>(upper.size())));
+}
+
+int RecentLimit() { return Settings.advanced.outFoldersNumber; }
+
+std::string FolderPart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+std::string RecentOutputFolder(int index) {
+    const std::string& list = Settings.file.recentOutFolders;
+    std::size_t start = 0;
+    for (int field = 0; field < index; ++field) {
+        const auto tab = list.find('\t', start);
+        if (tab == std::string::npos) return "";
+        start = tab + 1;
+    }
+    const auto tab = list.find('\t', start);
+    return TrimChars(list.substr(start, tab == std::string::npos ? std::string::npos : tab - start), " ");
+}
+
+bool RememberOutputFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::string list = folder;
+    int kept = 1;
+    const std::uint32_t checksum = FolderChecksum(folder);
+    for (int i = 0; i < RecentLimit(); ++i) {
+        const std::string entry = RecentOutputFolder(i);
+        if (!entry.empty() && kept <= RecentLimit() - 1 && FolderChecksum(entry) != checksum) {
+            list += '\t' + entry;
+            ++kept;
+        }
+    }
+    Settings.file.recentOutFolders = list;
+    return true;
+}
+
+void RefreshOutputFolderList() {
+    QComboBox* box = MainWindow.folderBox;
+    if (!box || Settings.file.recentOutFolders.empty()) return;
+    box->clear();
+    int selected = -1;
+    for (int i = 0; i < RecentLimit(); ++i) {
+        const std::string entry = RecentOutputFolder(i);
+        if (entry.empty()) continue;
+        box->insertItem(i, MenuIcon("FavFolder"), QString::fromStdString(entry));
+        if (selected < 0 && entry == Job.currentOutputFolder) selected = box->count() - 1;
+    }
+    box->setCurrentIndex(selected < 0 ? 0 : selected);
+}
+
+void ShowAddedInputFile(const std::string& path) {
+    if (!MainWindow.window) return;
+    MainWindow.inputBox->setText(QString::fromStdString(path));
+    if (!MainWindow.folderBox->currentText().isEmpty()) return;
+    const std::string folder = !Job.commandLineInput.empty() ? Job.commandLineInput : FolderPart(path);
+    RememberOutputFolder(folder);
+    Job.currentOutputFolder = folder;
+    RefreshOutputFolderList();
+}
+
+bool SelectInputFile() {
+    const std::string filter =
+        BuildInputFileFilter(GetText("Dialog", "All Supported Files"), GetText("Dialog", "All Files"));
+    const QString chosen = Dialogs().openFile(Text("Dialog", "Select Input Files"), QString::fromStdString(filter),
+                                              QString::fromStdString(Job.inputPath));
+    bool added = false;
+    if (!chosen.isEmpty()) added = AddInputFile(chosen.toStdString());
+    Job.inputPath.clear();
+    RequestLayout();
+    return added;
+}
+
+void DropInputFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    AddInputFile(paths.front());
+    if (MainWindow.window) MainWindow.window->update();
+}
+
+void SelectOutputFolder() {
+    const std::string shown = MainWindow.folderBox->currentText().toStdString();
+    const std::string start = !shown.empty() ? FolderPart(shown) : Job.currentOutputFolder;
+    const QString chosen = Dialogs().chooseFolder(Text("Dialog", "Select Output Folder"), QString::fromStdString(start));
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
+        const std::string folder = WithSlash(chosen.toStdString());
+        RememberOutputFolder(folder);
+        Job.currentOutputFolder = folder;
+        RefreshOutputFolderList();
+    }
+    RequestLayout();
+}
+
+void FillOutputFormatList() {
+    QComboBox* box = MainWindow.formatBox;
+    box->clear();
+    int selected = -1;
+    for (std::size_t i = 0; i < OutputFormatList.size(); ++i) {
+        const std::string& extension = OutputFormatList[i];
+        if (extension.empty()) continue;
+        const QString text = QString::fromStdString(AsciiUpper(extension) + " (" +
+                                                    LookupOutputFormat(extension).description + ")");
+        box->addItem(MenuIcon("New"), text, static_cast<int>(i));
+        if (selected < 0 && extension == Settings.output.format) selected = box->count() - 1;
+    }
+    box->setCurrentIndex(selected < 0 ? 0 : selected);
+}
+
+std::string WatermarkImageFilter() {
+    // The descriptions in the order of the hashed table the dialog was first built from.
+    struct Row {
+        const char* description;
+        const char* patterns;
+    };
+    const Row rows[] = {{"Portable Network Graphics", "*.png"},
+                        {"Windows or OS/2 Bitmap", "*.bmp;*.rle;*.dib"},
+                        {"JPEG File", "*.jpg;*.jpeg;*.jpe;*.jif"}};
+    struct Placed {
+        std::uint32_t bucket;
+        int order;
+        const Row* row;
+    };
+    std::vector<Placed> placed;
+    int order = 0;
+    for (const Row& row : rows) {
+        std::uint32_t hash = 0;
+        for (const QChar unit : QString::fromUtf8(row.description)) hash = hash * 65599u + unit.unicode();
+        placed.push_back({hash % 512u, order++, &row});
+    }
+    // Buckets in ascending order; within a bucket the newest entry first.
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.bucket != b.bucket ? a.bucket < b.bucket : a.order > b.order;
+    });
+    std::string all;
+    std::string each;
+    for (const Placed& entry : placed) {
+        if (!all.empty()) all += ';';
+        all += entry.row->patterns;
+        each += std::string(entry.row->description) + "|" + entry.row->patterns + "|";
+    }
+    return GetText("Dialog", "All Supported Files") + "|" + all + "|" + each + GetText("Dialog", "All Files") +
+           " (*.*)|*.*";
+}
+
+bool SelectWatermarkImage(QLineEdit* box) {
+    const QString proposed = box->text().trimmed();
+    const QString chosen = Dialogs().openFile(Text("Dialog", "Select Watermark Image"),
+                                              QString::fromStdString(WatermarkImageFilter()), proposed);
+    if (chosen.isEmpty()) return false;
+    box->setText(chosen);
+    box->update();
+    return true;
+}

@@ -1,0 +1,375 @@
+// Window 0: menus, tool bar, status bar, the panel with the input box, the recent output folders,
+// the output format list and the Convert button; the layout pass, New and the end of window mode.
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+#include "base/identity.h"
+#include "engine/format_tables.h"
+#include "engine/job.h"
+#include "engine/run_state.h"
+#include "gui/commands.h"
+#include "gui/field_controls.h"
+#include "gui/images.h"
+#include "gui/update_check.h"
+#include "settings/configuration.h"
+#include "settings/settings.h"
+#include "settings/texts.h"
+
+MainWindowParts MainWindow;
+
+namespace {
+
+QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
+
+QString CommandText(int number) {
+    const CommandInfo* command = FindCommand(number);
+    return command ? Text("Menu", command->textKey) : QString();
+}
+
+// Window 0's own events: resizing runs the layout pass, the close box ends the loop, files
+// dropped on it go to the input box.
+class MainWindowEvents : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != MainWindow.window) return false;
+        switch (event->type()) {
+        case QEvent::Resize: LayoutMainWindow(); return false;
+        case QEvent::Close:
+            // The window stays as it is until CloseMainWindow has read its geometry.
+            event->ignore();
+            DispatchCommand(kCommandExit);
+            return true;
+        case QEvent::DragEnter: {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            std::vector<std::string> paths;
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+            drop->acceptProposedAction();
+            DropInputFiles(paths);
+            return true;
+        }
+        default: return false;
+        }
+    }
+};
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    return label;
+}
+
+QAction* MakeCommandAction(QObject* parent, int number, bool withShortcutLabel) {
+    const CommandInfo* command = FindCommand(number);
+    QString text = CommandText(number);
+    if (withShortcutLabel && command->shortcut) text += QString("\t") + command->shortcut;
+    auto* action = new QAction(MenuIcon(command->icon), text, parent);
+    QObject::connect(action, &QAction::triggered, [number] { DispatchCommand(number); });
+    return action;
+}
+
+// A one-button tool strip beside a field: icon only, so its tool tip is its accessible name.
+QToolButton* MakeFieldButton(int number) {
+    const CommandInfo* command = FindCommand(number);
+    auto* button = new QToolButton(MainWindow.panel);
+    button->setAutoRaise(true);
+    button->setIcon(MenuIcon(command->icon));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(CommandText(number));
+    button->setAccessibleName(CommandText(number));
+    button->setFocusPolicy(Qt::TabFocus);
+    button->resize(24, 24);
+    QObject::connect(button, &QToolButton::clicked, [number] { DispatchCommand(number); });
+    button->show();
+    return button;
+}
+
+void ShowAt(QWidget* widget, QRect rect) {
+    widget->setGeometry(rect);
+    widget->show();
+}
+
+bool OnSomeScreen(const QRect& frame) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(frame)) return true;
+    return false;
+}
+
+}  // namespace
+
+int ClientWidth() { return MainWindow.window ? MainWindow.window->width() : 0; }
+int ClientHeight() { return MainWindow.window ? MainWindow.window->height() - MainWindow.menuBarHeight : 0; }
+
+void PlaceMainWindow(int x, int y, int width, int height) {
+    QMainWindow* window = MainWindow.window;
+    width = std::max(width, kMinimumClientWidth);
+    height = kClientHeight;
+    window->resize(width, height + MainWindow.menuBarHeight);
+    QRect frame(x, y, width, height + MainWindow.menuBarHeight);
+    if (!OnSomeScreen(frame)) {
+        // A position on a screen that has gone: centre on the primary screen instead.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            frame.moveCenter(area.center());
+        }
+    }
+    window->move(frame.topLeft());
+}
+
+void CreateMainWindow() {
+    auto* window = new QMainWindow;
+    MainWindow = MainWindowParts{};
+    MainWindow.window = window;
+    window->setObjectName("MainWindow");
+    window->setWindowTitle(QString::fromStdString(MakeTitle()));
+    window->setAccessibleName(QString::fromStdString(MakeTitle()));
+    window->setAcceptDrops(true);
+    window->installEventFilter(new MainWindowEvents(window));
+
+    BuildMainMenu();
+    BuildMainToolbar();
+    auto* statusBar = new QStatusBar(window);
+    statusBar->setSizeGripEnabled(false);
+    MainWindow.status = new QLabel(statusBar);
+    MainWindow.status->setObjectName("StatusText");
+    statusBar->addWidget(MainWindow.status, 1);
+    window->setStatusBar(statusBar);
+    MainWindow.statusBarHeight = statusBar->sizeHint().height();
+
+    // The size limits: any width from 510 up, a client height of exactly 260.
+    window->setMinimumSize(kMinimumClientWidth, kClientHeight + MainWindow.menuBarHeight);
+    window->setMaximumSize(QWIDGETSIZE_MAX, kClientHeight + MainWindow.menuBarHeight);
+    PlaceMainWindow(Settings.window.x, Settings.window.y, Settings.window.width, Settings.window.height);
+
+    const int W = ClientWidth();
+    const int H = kClientHeight;
+    const int T = MainWindow.toolbarHeight;
+    MainWindow.client = new QWidget(window);
+    window->setCentralWidget(MainWindow.client);
+    QWidget* panel = MainWindow.panel = new QWidget(MainWindow.client);
+    panel->setGeometry(0, MainWindow.panelTopOffset, W, H - 130);
+
+    const int base = MainWindow.rowBase;
+    MainWindow.inputLabel = MakeLabel(panel, Text("General", "Input File"), QRect(10, 5, 350, 20));
+    MainWindow.inputBox = new QLineEdit(panel);
+    ShowAt(MainWindow.inputBox, QRect(10, 20, 350, 20));
+    MainWindow.inputLabel->setBuddy(MainWindow.inputBox);
+    MainWindow.inputBox->setAccessibleName(MainWindow.inputLabel->text());
+    BuildFieldButtons();
+
+    MainWindow.folderLabel = MakeLabel(panel, Text("General", "Output Folder"), QRect(10, base + 15, 350, 20));
+    MainWindow.folderBox = new QComboBox(panel);
+    MainWindow.folderBox->setEditable(false);
+    ShowAt(MainWindow.folderBox, QRect(10, base + 30, 350, 21));
+    MainWindow.folderLabel->setBuddy(MainWindow.folderBox);
+    MainWindow.folderBox->setAccessibleName(MainWindow.folderLabel->text());
+    QObject::connect(MainWindow.folderBox, &QComboBox::activated, [] {
+        Job.currentOutputFolder = MainWindow.folderBox->currentText().toStdString();
+    });
+
+    MainWindow.formatLabel = MakeLabel(panel, Text("General", "Output Format"), QRect(10, base + 55, 350, 20));
+    MainWindow.formatBox = new QComboBox(panel);
+    MainWindow.formatBox->setEditable(false);
+    ShowAt(MainWindow.formatBox, QRect(10, base + 70, 350, 21));
+    MainWindow.formatLabel->setBuddy(MainWindow.formatBox);
+    MainWindow.formatBox->setAccessibleName(MainWindow.formatLabel->text());
+    QObject::connect(MainWindow.formatBox, &QComboBox::activated, [](int index) {
+        const int position = MainWindow.formatBox->itemData(index).toInt();
+        if (position >= 0 && position < static_cast<int>(OutputFormatList.size()))
+            Settings.output.format = OutputFormatList[static_cast<std::size_t>(position)];
+    });
+
+    MainWindow.convertButton = new QPushButton(panel);
+    MainWindow.convertButton->setIcon(ButtonImage("Convert"));
+    MainWindow.convertButton->setIconSize(QSize(64, 64));
+    MainWindow.convertButton->setToolTip(CommandText(kCommandConvert));
+    MainWindow.convertButton->setAccessibleName(CommandText(kCommandConvert));
+    ShowAt(MainWindow.convertButton, QRect(400, 20, 100, 100));
+    QObject::connect(MainWindow.convertButton, &QPushButton::clicked, [] { DispatchCommand(kCommandConvert); });
+
+    MainWindow.copyright = MakeLabel(MainWindow.client, QString::fromStdString(MakerNotice),
+                                     QRect(10, H - 70 - T, 350, 20));
+    MainWindow.copyright->setEnabled(false);
+
+    const std::pair<const char*, int> shortcuts[] = {
+        {"Ctrl+N", kCommandNew}, {"Alt+X", kCommandExit}, {"F5", kCommandConvert}, {"F1", kCommandManual}};
+    for (const auto& [keys, number] : shortcuts) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), window);
+        const int command = number;
+        QObject::connect(shortcut, &QShortcut::activated, [command] { DispatchCommand(command); });
+    }
+}
+
+void BuildMainMenu() {
+    QMainWindow* window = MainWindow.window;
+    QMenuBar* bar = window->menuBar();
+    bar->clear();
+    const auto addMenu = [bar](const char* key, std::initializer_list<int> items) {
+        QMenu* menu = bar->addMenu(Text("Menu", key));
+        for (int number : items) {
+            if (number < 0) menu->addSeparator();
+            else menu->addAction(MakeCommandAction(menu, number, true));
+        }
+    };
+    addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});
+    addMenu("Converter", {kCommandConvert, -1, kCommandCustomConverter, -1, kCommandPreferences});
+    addMenu("Help", {kCommandManual, -1, kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates, -1,
+                     kCommandAbout});
+    MainWindow.menuBarHeight = bar->sizeHint().height();
+}
+
+void BuildMainToolbar() {
+    QMainWindow* window = MainWindow.window;
+    if (MainWindow.toolbar) {
+        window->removeToolBar(MainWindow.toolbar);
+        delete MainWindow.toolbar;
+    }
+    auto* toolbar = MainWindow.toolbar = new QToolBar(window);
+    toolbar->setObjectName("MainToolbar");
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    const int size = IconPixelSize(Settings.interface.uiSize);
+    toolbar->setIconSize(QSize(size, size));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const int buttons[] = {kCommandNew, kCommandSelectInputFile, kCommandSelectOutputFolder, -1,
+                           kCommandPreferences, -1, kCommandConvert, -1, kCommandManual,
+                           kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates};
+    for (int number : buttons) {
+        if (number < 0) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = MakeCommandAction(toolbar, number, false);
+        action->setIcon(ToolbarIcon(FindCommand(number)->icon));
+        action->setToolTip(CommandText(number));
+        toolbar->addAction(action);
+    }
+    window->addToolBar(Qt::TopToolBarArea, toolbar);
+    MainWindow.toolbarHeight = toolbar->sizeHint().height();
+}
+
+void BuildFieldButtons() {
+    QWidget* panel = MainWindow.panel;
+    if (!panel) return;
+    for (QToolButton*& button : MainWindow.fieldButtons) {
+        delete button;
+        button = nullptr;
+    }
+    MainWindow.fieldButtons[0] = MakeFieldButton(kCommandSelectInputFile);
+    MainWindow.fieldButtons[0]->move(364, 19);
+    MainWindow.fieldButtons[1] = MakeFieldButton(kCommandSelectOutputFolder);
+    MainWindow.fieldButtons[1]->move(364, 59);
+    MainWindow.fieldButtons[2] = MakeFieldButton(kCommandOutputFormatOptions);
+    MainWindow.fieldButtons[2]->move(396, 99);
+    // Keep the tab order of the fields: box, its button, next box.
+    if (MainWindow.inputBox) QWidget::setTabOrder(MainWindow.inputBox, MainWindow.fieldButtons[0]);
+}
+
+void LayoutMainWindow() {
+    if (!MainWindow.window || !MainWindow.panel) return;
+    const int W = ClientWidth();
+    const int H = ClientHeight();
+    MainWindow.toolbarHeight = MainWindow.toolbar ? MainWindow.toolbar->height() : 0;
+    const int T = MainWindow.toolbarHeight;
+    // The menu bar lies outside the client area here, so it is not taken off H again.
+    const int panelHeight = std::max(0, H - T - MainWindow.statusBarHeight - 40);
+    MainWindow.panel->setGeometry(MainWindow.panel->x(), MainWindow.panelTopOffset, W, std::max(panelHeight, 121));
+    for (QWidget* box : {static_cast<QWidget*>(MainWindow.inputBox), static_cast<QWidget*>(MainWindow.folderBox),
+                         static_cast<QWidget*>(MainWindow.formatBox)})
+        box->setGeometry(box->x(), box->y(), W - 160, box->height());
+    const int rows[] = {19, 59, 99};
+    for (int i = 0; i < 3; ++i)
+        if (MainWindow.fieldButtons[i]) MainWindow.fieldButtons[i]->setGeometry(W - 146, rows[i], 24, 24);
+    MainWindow.convertButton->move(W - 110, MainWindow.convertButton->y());
+    MainWindow.window->update();
+}
+
+void RequestLayout() {
+    QTimer::singleShot(0, MainWindow.window, [] { LayoutMainWindow(); });
+}
+
+void FinishMainWindow() {
+    FillInputExtensionTable();
+    FillOutputFormatTable();
+    if (Settings.window.isMaximized == 1) MainWindow.window->setWindowState(Qt::WindowMaximized);
+    if (Settings.file.recentOutFolders.empty()) MainWindow.folderBox->addItem("");
+    FillOutputFormatList();
+    NewCommand();
+    MainWindow.window->show();
+    RequestLayout();
+    if (Job.debugWord != "T") MaybeCheckForUpdates();
+}
+
+void NewCommand() {
+    RefreshOutputFolderList();
+    ResetRunState();
+    MainWindow.inputBox->setText("");
+    MainWindow.folderBox->setCurrentIndex(-1);
+    SetStatusText(Text("General", "Ready"));
+    MainWindow.inputBox->setFocus();
+}
+
+void CloseMainWindow() {
+    QMainWindow* window = MainWindow.window;
+    if (window) {
+        const Qt::WindowStates state = window->windowState();
+        if (state & Qt::WindowMinimized) {
+            // Nothing about the window is recorded.
+        } else if (state & Qt::WindowMaximized) {
+            Settings.window.isMaximized = 1;
+        } else {
+            Settings.window.isMaximized = 0;
+            Settings.window.width = ClientWidth();
+            Settings.window.height = ClientHeight();
+            Settings.window.x = window->x();
+            Settings.window.y = window->y();
+        }
+    }
+    if (Settings.advanced.outFoldersHistory == 0) Settings.file.recentOutFolders.clear();
+    SaveConfiguration();
+}
+
+void SetStatusText(const QString& text) {
+    if (!MainWindow.status) return;
+    MainWindow.status->setText(text);
+    MainWindow.status->setAccessibleName(text);
+}
+
+QString StatusText() { return MainWindow.status ? MainWindow.status->text() : QString(); }
+
+void DisableMainWindow() {
+    if (MainWindow.window) MainWindow.window->setEnabled(false);
+}
+
+void EnableMainWindow() {
+    if (!MainWindow.window) return;
+    MainWindow.window->setEnabled(true);
+    MainWindow.window->activateWindow();
+}

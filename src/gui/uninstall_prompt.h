@@ -1,0 +1,4 @@
+// The uninstall prompt (-U).
+#pragma once
+
+void ShowUninstallPrompt();

@@ -1,0 +1,174 @@
+// The main window: size limits, the layout pass, drops, the output folder list at start, the
+// commands that open links, and the geometry recorded at the end.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "engine/input_files.h"
+#include "engine/job.h"
+#include "gui/commands.h"
+#include "gui/main_window.h"
+#include "gui_support.h"
+#include "settings/configuration.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+
+TEST_F(MainWindowTest, TheClientHeightIsAlways260AndTheWidthAtLeast510) {
+    struct Case {
+        int width, height, expectedWidth;
+    };
+    for (const Case c : {Case{600, 400, 600}, Case{400, 260, 510}, Case{510, 100, 510}}) {
+        Settings.window.width = c.width;
+        Settings.window.height = c.height;
+        OpenWindow();
+        EXPECT_EQ(ClientHeight(), 260) << c.width << "x" << c.height;
+        EXPECT_EQ(ClientWidth(), c.expectedWidth) << c.width << "x" << c.height;
+        MainWindow.window->resize(ClientWidth(), 500);
+        EXPECT_EQ(ClientHeight(), 260);
+    }
+}
+
+TEST_F(MainWindowTest, WideningTo700MovesTheButtonsAndWidensTheBoxes) {
+    OpenWindow();
+    EXPECT_EQ(MainWindow.convertButton->x(), 400);
+    EXPECT_EQ(MainWindow.fieldButtons[0]->x(), 364);
+    EXPECT_EQ(MainWindow.inputBox->width(), 350);
+    MainWindow.window->resize(700, MainWindow.window->height());
+    ProcessEvents();
+    EXPECT_EQ(MainWindow.convertButton->x(), 590);
+    for (QToolButton* button : MainWindow.fieldButtons) {
+        EXPECT_EQ(button->x(), 554);
+        EXPECT_EQ(button->size(), QSize(24, 24));
+    }
+    EXPECT_EQ(MainWindow.fieldButtons[0]->y(), 19);
+    EXPECT_EQ(MainWindow.fieldButtons[1]->y(), 59);
+    EXPECT_EQ(MainWindow.fieldButtons[2]->y(), 99);
+    for (QWidget* box : {static_cast<QWidget*>(MainWindow.inputBox), static_cast<QWidget*>(MainWindow.folderBox),
+                         static_cast<QWidget*>(MainWindow.formatBox)})
+        EXPECT_EQ(box->width(), 540);
+    EXPECT_EQ(MainWindow.inputLabel->pos(), QPoint(10, 5));
+}
+
+TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
+    OpenWindow();
+    const std::string first = WriteSmallPcx(folder_ + "one.pcx");
+    const std::string second = WriteSmallPcx(folder_ + "two.pcx");
+    const std::string third = WriteSmallPcx(folder_ + "three.pcx");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second)),
+                  QUrl::fromLocalFile(QString::fromStdString(third))});
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainWindow.window, &drop);
+    ASSERT_EQ(InputFiles.size(), 1u);
+    EXPECT_EQ(InputFiles.begin()->first, first);
+    EXPECT_EQ(MainWindow.inputBox->text().toStdString(), first);
+    EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), folder_);
+}
+
+TEST_F(MainWindowTest, AnEmptyRecentListGivesOneEmptyEntry) {
+    Settings.file.recentOutFolders.clear();
+    OpenWindow();
+    ASSERT_EQ(MainWindow.folderBox->count(), 1);
+    EXPECT_EQ(MainWindow.folderBox->itemText(0), "");
+    EXPECT_EQ(StatusText(), "Ready");
+    EXPECT_EQ(MainWindow.formatBox->count(), 1);
+    EXPECT_EQ(MainWindow.formatBox->currentText(), "JPG (JPEG File Format)");
+}
+
+TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
+    OpenWindow();
+    EXPECT_EQ(MainWindow.window->windowTitle(), "Quillon PCX to JPG 2.7");
+    QStringList menus;
+    for (QAction* action : MainWindow.window->menuBar()->actions()) menus << action->text();
+    EXPECT_EQ(menus, QStringList({"File", "Converter", "Help"}));
+    QStringList items;
+    for (QAction* action : MainWindow.window->menuBar()->actions()[0]->menu()->actions())
+        items << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(items, QStringList({"New\tCtrl+N", "-", "Add Input File...", "Select Output Folder...", "-", "Exit\tAlt+X"}));
+    QStringList tips;
+    for (QAction* action : MainWindow.toolbar->actions()) tips << (action->isSeparator() ? "-" : action->toolTip());
+    EXPECT_EQ(tips, QStringList({"New", "Add Input File...", "Select Output Folder...", "-", "Preferences...", "-",
+                                 "Convert", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
+                                 "Check For a New Version"}));
+    EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(32, 32));  // the default icon size
+}
+
+TEST_F(MainWindowTest, TheHelpLinksOpenTheMailAndTheHomePage) {
+    OpenWindow();
+    DispatchCommand(kCommandSendFeedback);
+    DispatchCommand(kCommandVisitHomepage);
+    EXPECT_EQ(dialogs_->opened, QStringList({"mailto:support@quillon.example?subject=Quillon PCX to JPG 2.7 Feedback",
+                                             "https://www.quillon.example/lumadex/"}));
+}
+
+TEST_F(MainWindowTest, NewEmptiesTheInputAndTheOutputFolderBox) {
+    Settings.file.recentOutFolders = "/tmp/a/\t/tmp/b/";
+    OpenWindow();
+    MainWindow.inputBox->setText("x.pcx");
+    Job.currentOutputFolder = "/tmp/b/";
+    QTest::keyClick(MainWindow.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(MainWindow.inputBox->text(), "");
+    EXPECT_EQ(MainWindow.folderBox->currentText(), "");
+    EXPECT_EQ(MainWindow.folderBox->count(), 2);
+    EXPECT_EQ(Job.currentOutputFolder, "");
+    EXPECT_EQ(StatusText(), "Ready");
+}
+
+TEST_F(MainWindowTest, ClosingRecordsTheGeometryByWindowState) {
+    struct Case {
+        Qt::WindowState state;
+        int isMaximized, width, x;
+    };
+    // The stored values before closing: maximised 0, width 600, x 100.
+    for (const Case c : {Case{Qt::WindowNoState, 0, 640, 120}, Case{Qt::WindowMaximized, 1, 600, 100},
+                         Case{Qt::WindowMinimized, 0, 600, 100}}) {
+        Settings.window = {0, 100, 100, 600, 260};
+        Settings.general.saveWindowPosition = 1;
+        OpenWindow();
+        MainWindow.window->resize(640, MainWindow.window->height());
+        MainWindow.window->move(120, 130);
+        MainWindow.window->setWindowState(c.state);
+        ProcessEvents();
+        CloseMainWindow();
+        EXPECT_EQ(Settings.window.isMaximized, c.isMaximized) << c.state;
+        EXPECT_EQ(Settings.window.width, c.width) << c.state;
+        EXPECT_EQ(Settings.window.x, c.x) << c.state;
+        EXPECT_EQ(Settings.window.height, 260) << c.state;
+    }
+    IniDocument saved;
+    ASSERT_TRUE(ReadIniFile(ConfigurationPath, saved));
+}
+
+TEST_F(MainWindowTest, ClosingWithoutHistoryEmptiesTheRecentFolders) {
+    Settings.file.recentOutFolders = "/tmp/a/";
+    Settings.advanced.outFoldersHistory = 0;
+    OpenWindow();
+    CloseMainWindow();
+    EXPECT_EQ(Settings.file.recentOutFolders, "");
+}
+
+TEST_F(MainWindowTest, APositionOffEveryScreenIsCentredOnThePrimaryScreen) {
+    Settings.window.x = -5000;
+    Settings.window.y = 9000;
+    OpenWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(MainWindow.window->frameGeometry()));
+}
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    OpenWindow();
+    EXPECT_EQ(MainWindow.inputBox->accessibleName(), "Input File:");
+    EXPECT_EQ(MainWindow.folderBox->accessibleName(), "Output Folder:");
+    EXPECT_EQ(MainWindow.formatBox->accessibleName(), "Output Format:");
+    EXPECT_EQ(MainWindow.convertButton->accessibleName(), "Convert");
+    EXPECT_EQ(MainWindow.fieldButtons[0]->accessibleName(), "Add Input File...");
+    EXPECT_EQ(MainWindow.fieldButtons[1]->accessibleName(), "Select Output Folder...");
+    EXPECT_EQ(MainWindow.fieldButtons[2]->accessibleName(), "Options...");
+}
