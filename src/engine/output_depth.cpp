@@ -6,6 +6,43 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
+namespace {
+// True when some pixel of a picture deeper than 8 bits has red, green and blue not all equal.
+// Depths other than 24 and 32 bits are looked at through a 24-bit copy; one that cannot be made
+// counts as colour, so nothing is ever turned grey by doubt.
+bool HoldsColour(FIBITMAP* bitmap) {
+    Bitmap copy;
+    const unsigned depth = FreeImage_GetBPP(bitmap);
+    if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || (depth != 24 && depth != 32)) {
+        copy.reset(FreeImage_ConvertTo24Bits(bitmap));
+        if (!copy) return true;
+        bitmap = copy.get();
+    }
+    const unsigned step = FreeImage_GetBPP(bitmap) / 8;
+    const unsigned width = FreeImage_GetWidth(bitmap);
+    const unsigned height = FreeImage_GetHeight(bitmap);
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE* pixel = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x, pixel += step) {
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) return true;
+        }
+    }
+    return false;
+}
+
+// The depth the automatic choice goes by. That is the depth as loaded, unless a step on the way
+// (rotation, resize, colour correction, frame, watermark) made the picture deeper and it now
+// holds colour: choosing by the loaded depth would then make a colour picture grey. A picture
+// the greyscale or threshold step made grey keeps the choice of the loaded depth.
+int DepthForAutomaticChoice(FIBITMAP* bitmap) {
+    const int depth = static_cast<int>(FreeImage_GetBPP(bitmap));
+    if (depth <= 8 || depth <= Job.sourceDepth) return Job.sourceDepth;
+    const auto& adjustment = Settings.adjustment;
+    if (adjustment.doImageGreyscale != 0 || adjustment.doImageThreshold != 0) return Job.sourceDepth;
+    return HoldsColour(bitmap) ? depth : Job.sourceDepth;
+}
+}  // namespace
+
 void PrepareOutput() {
     Job.outputFormatId = LookupOutputFormat(Job.outputExtension).fif;
     Job.targetDepth = Settings.output.jpgBpp;
@@ -33,8 +70,10 @@ int SaveFlags() {
 
 Bitmap ConvertToOutputDepth(Bitmap bitmap) {
     if (!bitmap) return nullptr;
-    // The automatic choice follows the depth as loaded, not what the steps made of it.
-    if (Job.automaticDepth) Job.targetDepth = AutoDepth(Job.outputExtension, Job.sourceDepth);
+    // The automatic depth is chosen per picture and stays in the job, so "%bpp%" names the
+    // depth actually written.
+    if (Job.automaticDepth)
+        Job.targetDepth = AutoDepth(Job.outputExtension, DepthForAutomaticChoice(bitmap.get()));
     if (static_cast<int>(BitmapDepth(bitmap)) == Job.targetDepth) return bitmap;
     switch (Job.targetDepth) {
         case 1:

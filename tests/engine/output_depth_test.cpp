@@ -59,19 +59,70 @@ TEST_F(OutputDepthTest, PrepareOutputFillsTheJobForJpeg) {
     EXPECT_EQ(Job.automaticDepth, 0);
 }
 
-TEST_F(OutputDepthTest, AutomaticDepthFollowsTheDepthAsLoaded) {
-    const struct { int sourceDepth, bitmapDepth, target; } cases[] = {
-        {1, 1, 8}, {4, 4, 8}, {8, 8, 8}, {24, 24, 24}, {32, 32, 24},
-        {8, 24, 8},  // a frame made it 24-bit: back to 8 because the input was 8-bit
+// A picture of the given depth, black but for one pixel of the given colour. Deep pictures are
+// 16-bit-per-channel RGB.
+Bitmap PictureWithPixel(int depth, BYTE red, BYTE green, BYTE blue) {
+    if (depth == 48) {
+        Bitmap bitmap(FreeImage_AllocateT(FIT_RGB16, 4, 3));
+        auto* pixel = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap.get(), 1)) + 2;
+        *pixel = FIRGB16{static_cast<WORD>(red * 257), static_cast<WORD>(green * 257), static_cast<WORD>(blue * 257)};
+        return bitmap;
+    }
+    Bitmap bitmap(FreeImage_Allocate(4, 3, depth));
+    if (depth > 8) {
+        RGBQUAD colour{blue, green, red, 255};
+        FreeImage_SetPixelColor(bitmap.get(), 2, 1, &colour);
+    }
+    return bitmap;
+}
+
+TEST_F(OutputDepthTest, AutomaticDepthFollowsTheLoadedDepthUnlessAStepAddedColour) {
+    const struct {
+        const char* name;
+        int sourceDepth, bitmapDepth;
+        bool colour, greyscale, threshold;
+        int target;
+    } cases[] = {
+        {"1-bit as loaded", 1, 1, false, false, false, 8},
+        {"4-bit as loaded", 4, 4, false, false, false, 8},
+        {"8-bit as loaded", 8, 8, false, false, false, 8},
+        {"24-bit as loaded", 24, 24, true, false, false, 24},
+        {"32-bit as loaded", 32, 32, true, false, false, 24},
+        {"8-bit made 24-bit, still grey", 8, 24, false, false, false, 8},
+        {"8-bit made 24-bit with colour", 8, 24, true, false, false, 24},
+        {"1-bit made 32-bit with colour", 1, 32, true, false, false, 24},
+        {"4-bit made 48-bit with colour", 4, 48, true, false, false, 24},
+        {"colour after the greyscale step", 8, 24, true, true, false, 8},
+        {"colour after the threshold step", 8, 24, true, false, true, 8},
+        {"24-bit as loaded with the greyscale step", 24, 24, true, true, false, 24},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings.adjustment.doImageGreyscale = c.greyscale ? 1 : 0;
+        Settings.adjustment.doImageThreshold = c.threshold ? 1 : 0;
         Job.automaticDepth = 1;
         Job.targetDepth = 0;
         Job.sourceDepth = c.sourceDepth;
-        Bitmap out = ConvertToOutputDepth(Bitmap(FreeImage_Allocate(4, 3, c.bitmapDepth)));
-        EXPECT_EQ(Job.targetDepth, c.target) << c.sourceDepth;
-        ASSERT_TRUE(out) << c.sourceDepth;
-        EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(out.get())), c.target) << c.sourceDepth;
+        const BYTE level = 90;
+        Bitmap in = c.colour ? PictureWithPixel(c.bitmapDepth, 200, 30, 40)
+                             : PictureWithPixel(c.bitmapDepth, level, level, level);
+        Bitmap out = ConvertToOutputDepth(std::move(in));
+        EXPECT_EQ(Job.targetDepth, c.target);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(out.get())), c.target);
+        if (c.target == 24 && c.bitmapDepth >= 24) {
+            RGBQUAD pixel{};
+            FreeImage_GetPixelColor(out.get(), 2, 1, &pixel);
+            EXPECT_EQ(pixel.rgbRed, 200);
+            EXPECT_EQ(pixel.rgbGreen, 30);
+            EXPECT_EQ(pixel.rgbBlue, 40);
+        }
+        if (c.target == 8 && c.bitmapDepth > 8 && !c.colour) {
+            // a grey picture keeps its grey levels exactly
+            BYTE index = 0;
+            ASSERT_TRUE(FreeImage_GetPixelIndex(out.get(), 2, 1, &index));
+            EXPECT_EQ(FreeImage_GetPalette(out.get())[index].rgbRed, level);
+        }
     }
 }
 
