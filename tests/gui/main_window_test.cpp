@@ -1,6 +1,8 @@
 // The main window: size limits, the layout pass, drops, the output folder list at start, the
 // commands that open links, and the geometry recorded at the end.
 #include <QComboBox>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "engine/input_files.h"
 #include "engine/job.h"
@@ -64,8 +67,13 @@ TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(second)),
                   QUrl::fromLocalFile(QString::fromStdString(third))});
+    // As the window system delivers a drop: first the drag enters the window, then it drops.
+    QWindow* window = MainWindow.window->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(MainWindow.window, &drop);
+    QApplication::sendEvent(window, &drop);
     ASSERT_EQ(InputFiles.size(), 1u);
     EXPECT_EQ(InputFiles.begin()->first, first);
     EXPECT_EQ(MainWindow.inputBox->text().toStdString(), first);
