@@ -12,17 +12,13 @@
 #include <set>
 #include <string>
 
+#include "base/text.h"
 #include "gui/drawing/drawing_parts.h"
 
 namespace {
 std::optional<QFont> Slot;
 
-std::string Folded(const FcChar8* text) {
-    std::string folded(reinterpret_cast<const char*>(text));
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
+std::string Folded(const FcChar8* text) { return AsciiLower(reinterpret_cast<const char*>(text)); }
 
 // The families fontconfig's rules bind strongly to a requested family, in lower case: the
 // family itself and the stand-ins configured for it. The general fallback list every name gets
