@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
 #include "gui/update_check.h"
+#include "gui/user_manual.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void DispatchCommand(int number) {
     case kCommandConvert: StartConversion(); break;
     case kCommandCustomConverter: OpenCustomConverterWindow(); break;
     case kCommandPreferences: OpenPreferencesWindow(); break;
-    case kCommandManual: OpenWithShell("lumadex.chm"); break;
+    case kCommandManual: OpenWithShell(UserManualPath()); break;
     case kCommandSendFeedback: OpenWithShell(FeedbackLink()); break;
     case kCommandVisitHomepage: OpenWithShell(HomepageAddress()); break;
     case kCommandCheckForUpdates: CheckForUpdates(); break;
