@@ -23,7 +23,6 @@ struct ConversionJob {
     std::uint8_t consoleMode = 0;     // an input was given on the command line
     std::string debugWord;            // "DEBUG" when debug output was requested
     std::int32_t namingWidth = 0, namingHeight = 0;  // picture size reported to the naming tokens
-    std::string reader;               // which PCX reader served the current picture ("FreeImage", "fallback")
 };
 
 extern ConversionJob Job;

@@ -31,6 +31,8 @@ bool ReadPcxHeader(const std::uint8_t* data, std::size_t size, PcxHeader& h) {
     h.yMin = Get16(data + 6);
     h.xMax = Get16(data + 8);
     h.yMax = Get16(data + 10);
+    h.hDpi = Get16(data + 12);
+    h.vDpi = Get16(data + 14);
     std::memcpy(h.palette, data + 16, sizeof h.palette);
     h.planes = data[65];
     h.bytesPerLine = Get16(data + 66);

@@ -1,32 +1,28 @@
-// The program's own PCX decoder: scan lines are decoded one at a time into a bounded buffer and
-// turned into pixels of a FreeImage bitmap, with the palette rules of the header's version.
+// The PCX decoder. Where the file's scan line has the bitmap's layout (1-bit, 4-bit packed and
+// 256-colour files) the run-length codes are decoded straight into the bitmap's lines; RGB and
+// RGBA files are decoded into one line buffer whose planes are then interleaved, and the other
+// indexed kinds into one line buffer that is then turned into indices pixel by pixel.
 #include "engine/pcx_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
+
+#include "engine/pcx_header.h"
+#include "engine/pcx_palette.h"
 
 namespace {
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-// The sixteen colours of the EGA and VGA text palette, used when a file carries no palette.
-constexpr Rgb kEgaPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-
-// The foreground colours of the two CGA palettes (indices into the EGA colours), dim and bright.
-constexpr int kCgaPalettes[2][2][3] = {{{2, 4, 6}, {10, 12, 14}},   // green, red, brown/yellow
-                                       {{3, 5, 7}, {11, 13, 15}}};  // cyan, magenta, grey/white
-
-constexpr std::size_t kVgaPaletteSize = 768;
-constexpr std::uint8_t kVgaPaletteMarker = 0x0C;
+// Runs are stored this many bytes at a time where there is room for it after the line.
+constexpr std::size_t kRunStore = 64;
+// Room a step of the fastest loop may write: eight literal bytes and a run of up to 64.
+constexpr std::size_t kFarFromEnd = 8 + 64;
+// Progress is reported after about this many bytes of pixel data.
+constexpr std::size_t kProgressStep = std::size_t{1} << 20;
 
 // The pixel data as a stream of decoded bytes. A run that reaches past the end of a line carries
-// on into the next one, so no run can write outside the line buffer it is decoded into.
+// on into the next one, so no run can write outside the line it is decoded into.
 struct PixelStream {
     const std::uint8_t* next;
     const std::uint8_t* end;
@@ -35,106 +31,116 @@ struct PixelStream {
     std::uint8_t runValue = 0;
 };
 
-// Fills line with up to its size in decoded bytes; returns how many it could fill before the
-// data ran out.
-std::size_t DecodeLine(PixelStream& s, std::vector<std::uint8_t>& line) {
-    const std::size_t size = line.size();
-    std::size_t filled = 0;
-    if (!s.runLength) {
-        filled = std::min(size, static_cast<std::size_t>(s.end - s.next));
-        std::copy(s.next, s.next + filled, line.begin());
-        s.next += filled;
-        return filled;
+// Bit 7 is set in every byte of the word that is a run code (its two top bits set).
+std::uint64_t RunCodes(std::uint64_t word) { return word & (word << 1) & 0x8080808080808080u; }
+
+// How many bytes of a word, in file order, come before its first run code.
+unsigned LiteralsBefore(std::uint64_t codes) {
+    if (codes == 0) return 8;
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(std::countr_zero(codes)) / 8;
+    else
+        return static_cast<unsigned>(std::countl_zero(codes)) / 8;
+}
+
+// Decodes up to count bytes into out, where room >= count bytes may be written (those after
+// count are scratch). Returns how many bytes it could decode before the data ran out.
+std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t count, std::size_t room) {
+    std::size_t filled = std::min<std::size_t>(s.runLeft, count);
+    std::memset(out, s.runValue, filled);
+    s.runLeft -= static_cast<unsigned>(filled);
+    const std::uint8_t* in = s.next;
+    // Far from the end of the line and of the data, each step takes up to eight literal bytes
+    // and the run that may follow them, without a branch between the two.
+    while (count - filled >= kFarFromEnd && s.end - in >= 16) {
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        const unsigned literals = LiteralsBefore(RunCodes(word));
+        std::memcpy(out + filled, &word, 8);
+        filled += literals;
+        in += literals;
+        const bool run = literals < 8;
+        const unsigned length = run ? in[0] & 0x3Fu : 0;
+        const std::uint64_t value = in[1] * 0x0101010101010101u;
+        std::memcpy(out + filled, &value, 8);
+        std::memcpy(out + filled + 8, &value, 8);
+        if (length > 16) std::memset(out + filled + 16, in[1], 48);
+        filled += length;
+        in += run ? 2 : 0;
     }
-    while (filled < size) {
-        if (s.runLeft > 0) {
-            const std::size_t count = std::min<std::size_t>(s.runLeft, size - filled);
-            std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), count, s.runValue);
-            filled += count;
-            s.runLeft -= static_cast<unsigned>(count);
+    // While a word of data and of room is left: up to eight literal bytes at once, or one run.
+    while (filled < count && room - filled >= 8 && s.end - in >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in, 8);
+        const unsigned literals = LiteralsBefore(RunCodes(word));
+        if (literals > 0) {
+            std::memcpy(out + filled, &word, 8);
+            const std::size_t taken = std::min<std::size_t>(literals, count - filled);
+            filled += taken;
+            in += taken;
             continue;
         }
-        if (s.next == s.end) break;
-        const std::uint8_t byte = *s.next++;
+        const unsigned length = in[0] & 0x3Fu;
+        const std::uint8_t value = in[1];
+        in += 2;
+        const std::size_t taken = std::min<std::size_t>(length, count - filled);
+        std::memset(out + filled, value, room - filled >= kRunStore ? kRunStore : taken);
+        filled += taken;
+        if (taken < length) {
+            s.runLeft = length - static_cast<unsigned>(taken);
+            s.runValue = value;
+        }
+    }
+    // Byte by byte near the end of the data or of the room.
+    while (filled < count && in != s.end) {
+        const std::uint8_t byte = *in++;
         if ((byte & 0xC0) != 0xC0) {
-            line[filled++] = byte;
+            out[filled++] = byte;
             continue;
         }
-        if (s.next == s.end) break;
-        s.runLeft = byte & 0x3Fu;
-        s.runValue = *s.next++;
+        if (in == s.end) break;
+        const unsigned length = byte & 0x3Fu;
+        const std::uint8_t value = *in++;
+        const std::size_t taken = std::min<std::size_t>(length, count - filled);
+        std::memset(out + filled, value, taken);
+        filled += taken;
+        if (taken < length) {
+            s.runLeft = length - static_cast<unsigned>(taken);
+            s.runValue = value;
+        }
     }
+    s.next = in;
     return filled;
 }
 
-bool HeaderPaletteIsEmpty(const PcxHeader& h) {
-    return std::all_of(std::begin(h.palette), std::end(h.palette), [](std::uint8_t v) { return v == 0; });
+// Fills out with the next scan line of count bytes (all planes); see DecodeRuns.
+std::size_t NextLine(PixelStream& s, std::uint8_t* out, std::size_t count, std::size_t room) {
+    if (s.runLength) return DecodeRuns(s, out, count, room);
+    const std::size_t filled = std::min(count, static_cast<std::size_t>(s.end - s.next));
+    std::memcpy(out, s.next, filled);
+    s.next += filled;
+    return filled;
 }
 
-// Versions 0 (and the unused 1) and 3 were written without palette information.
-bool VersionHasPalette(std::uint8_t version) { return version == 2 || version >= 4; }
-
-std::vector<Rgb> CgaPalette(const PcxHeader& h) {
-    // Later writers store four real colours in the header; the CGA rules use only the first
-    // byte (background in its high nibble) and the fourth (palette selection), so anything in
-    // the other bytes of the first four triplets marks a real RGB palette.
-    const bool rgb = VersionHasPalette(h.version) &&
-                     std::any_of(h.palette + 4, h.palette + 12, [](std::uint8_t v) { return v != 0; });
-    std::vector<Rgb> colours(4);
-    if (rgb) {
-        for (int i = 0; i < 4; ++i) colours[i] = {h.palette[3 * i], h.palette[3 * i + 1], h.palette[3 * i + 2]};
-        return colours;
+// Tells the caller, every kProgressStep bytes, how much of the file is behind the decoding.
+struct ProgressReport {
+    const PcxProgress* progress;
+    const std::uint8_t* start;
+    std::size_t reported = 0;
+    void After(const PixelStream& s) {
+        const auto done = static_cast<std::size_t>(s.next - start);
+        if (!progress || done - reported < kProgressStep) return;
+        reported = done;
+        progress->finishedWith(progress->context, done);
     }
-    const std::uint8_t info = h.palette[3];
-    const int selection = (info & 0x40) ? 1 : 0;  // 0: green, red, brown; 1: cyan, magenta, grey
-    const int bright = (info & 0x20) ? 1 : 0;
-    colours[0] = kEgaPalette[h.palette[0] >> 4];
-    for (int i = 0; i < 3; ++i) colours[i + 1] = kEgaPalette[kCgaPalettes[selection][bright][i]];
-    return colours;
-}
+};
 
-std::vector<Rgb> MakePalette(const PcxHeader& h, const std::uint8_t* data, std::size_t size) {
-    const unsigned indexBits = static_cast<unsigned>(h.bitsPerPixel) * h.planes;
-    if (indexBits == 1) return {{0, 0, 0}, {255, 255, 255}};
-    if (indexBits == 2 && h.planes == 1) return CgaPalette(h);
-    std::vector<Rgb> colours(std::size_t{1} << indexBits);
-    if (indexBits <= 4) {
-        const bool own = VersionHasPalette(h.version) && !HeaderPaletteIsEmpty(h);
-        for (std::size_t i = 0; i < colours.size(); ++i)
-            colours[i] = own ? Rgb{h.palette[3 * i], h.palette[3 * i + 1], h.palette[3 * i + 2]} : kEgaPalette[i];
-        return colours;
-    }
-    if (PcxHasVgaPalette(data, size)) {
-        const std::uint8_t* p = data + size - kVgaPaletteSize;
-        for (std::size_t i = 0; i < 256; ++i) colours[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
-    } else {
-        // Without its palette a 256-colour picture is best shown as shades of grey.
-        for (std::size_t i = 0; i < 256; ++i) {
-            const auto v = static_cast<std::uint8_t>(i);
-            colours[i] = {v, v, v};
-        }
-    }
-    return colours;
-}
-
-unsigned DarkestIndex(const std::vector<Rgb>& colours) {
+unsigned DarkestIndex(const std::vector<PcxRgb>& colours) {
     unsigned best = 0;
     for (unsigned i = 1; i < colours.size(); ++i)
         if (colours[i].r + colours[i].g + colours[i].b < colours[best].r + colours[best].g + colours[best].b)
             best = i;
     return best;
-}
-
-void SetIndex(BYTE* scan, unsigned bpp, unsigned x, unsigned index) {
-    if (bpp == 8) {
-        scan[x] = static_cast<BYTE>(index);
-    } else if (bpp == 4) {
-        BYTE& b = scan[x / 2];
-        b = (x & 1) ? static_cast<BYTE>((b & 0xF0) | index) : static_cast<BYTE>((b & 0x0F) | (index << 4));
-    } else {
-        const auto bit = static_cast<BYTE>(0x80 >> (x & 7));
-        scan[x / 8] = index ? (scan[x / 8] | bit) : (scan[x / 8] & ~bit);
-    }
 }
 
 // How many pixels from the left of a line are complete when only filled bytes of it were
@@ -146,24 +152,87 @@ unsigned CompletePixels(const PcxHeader& h, std::size_t filled) {
     return static_cast<unsigned>(std::min<std::uint64_t>(h.width, bits / h.bitsPerPixel));
 }
 
-Bitmap DecodeIndexed(const PcxHeader& h, PixelStream& stream, const std::vector<Rgb>& colours) {
-    const unsigned indexBits = static_cast<unsigned>(h.bitsPerPixel) * h.planes;
-    const unsigned bpp = indexBits == 1 ? 1 : indexBits <= 4 ? 4 : 8;
-    Bitmap bitmap(FreeImage_Allocate(static_cast<int>(h.width), static_cast<int>(h.height), static_cast<int>(bpp)));
-    if (!bitmap) return nullptr;
-    RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
-    for (unsigned i = 0; i < FreeImage_GetColorsUsed(bitmap.get()); ++i) {
-        const Rgb c = i < colours.size() ? colours[i] : Rgb{0, 0, 0};
-        palette[i] = RGBQUAD{c.b, c.g, c.r, 0};
+BYTE* PictureLine(FIBITMAP* bitmap, const PcxHeader& h, unsigned y) {
+    return FreeImage_GetScanLine(bitmap, static_cast<int>(h.height - 1 - y));
+}
+
+// One plane whose scan line is the bitmap's: 1 bit, 4 bits packed or 8 bits per pixel. Pixels
+// the data does not reach are black; bits and bytes past the width are left clear.
+void DecodeStraight(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap,
+                    unsigned black) {
+    const unsigned bits = h.bitsPerPixel;
+    const std::size_t widthBits = static_cast<std::size_t>(h.width) * bits;
+    const std::size_t widthBytes = (widthBits + 7) / 8;
+    const std::size_t pitch = FreeImage_GetPitch(bitmap);
+    const std::size_t lineBytes = h.bytesPerLine;
+    const bool inPlace = lineBytes <= pitch;
+    std::vector<std::uint8_t> buffer(inPlace ? 0 : lineBytes + kRunStore);
+    const auto blackByte = static_cast<std::uint8_t>(bits == 1 ? (black ? 0xFF : 0) : bits == 4 ? black * 0x11 : black);
+    const auto lastByteMask = static_cast<std::uint8_t>(widthBits % 8 ? 0xFF << (8 - widthBits % 8) : 0xFF);
+    for (unsigned y = 0; y < h.height; ++y) {
+        BYTE* scan = PictureLine(bitmap, h, y);
+        std::size_t filled;
+        if (inPlace) {
+            filled = std::min(widthBytes, NextLine(stream, scan, lineBytes, pitch));
+        } else {
+            filled = std::min(widthBytes, NextLine(stream, buffer.data(), lineBytes, buffer.size()));
+            std::memcpy(scan, buffer.data(), filled);
+        }
+        std::memset(scan + filled, blackByte, widthBytes - filled);
+        scan[widthBytes - 1] &= lastByteMask;
+        std::memset(scan + widthBytes, 0, pitch - widthBytes);
+        report.After(stream);
     }
-    const unsigned black = DarkestIndex(colours);
+}
+
+// Three planes (red, green, blue) make a 24-bit picture, four (with alpha) a 32-bit one.
+// Pixels the data does not reach are black (and opaque).
+void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap) {
+    const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
+    std::vector<std::uint8_t> line(lineBytes + kRunStore);
+    const std::uint8_t* red = line.data();
+    const std::uint8_t* green = red + h.bytesPerLine;
+    const std::uint8_t* blue = green + h.bytesPerLine;
+    const std::uint8_t* alpha = blue + h.bytesPerLine;
+    for (unsigned y = 0; y < h.height; ++y) {
+        const unsigned complete = CompletePixels(h, NextLine(stream, line.data(), lineBytes, line.size()));
+        BYTE* pixel = PictureLine(bitmap, h, y);
+        if (h.planes == 3) {
+            for (unsigned x = 0; x < complete; ++x, pixel += 3) {
+                pixel[FI_RGBA_RED] = red[x];
+                pixel[FI_RGBA_GREEN] = green[x];
+                pixel[FI_RGBA_BLUE] = blue[x];
+            }
+            std::memset(pixel, 0, static_cast<std::size_t>(h.width - complete) * 3);
+        } else {
+            for (unsigned x = 0; x < h.width; ++x, pixel += 4) {
+                const bool here = x < complete;
+                pixel[FI_RGBA_RED] = here ? red[x] : 0;
+                pixel[FI_RGBA_GREEN] = here ? green[x] : 0;
+                pixel[FI_RGBA_BLUE] = here ? blue[x] : 0;
+                pixel[FI_RGBA_ALPHA] = here ? alpha[x] : 255;
+            }
+        }
+        report.After(stream);
+    }
+}
+
+void SetIndex(BYTE* scan, unsigned x, unsigned index) {
+    BYTE& b = scan[x / 2];
+    b = (x & 1) ? static_cast<BYTE>((b & 0xF0) | index) : static_cast<BYTE>((b & 0x0F) | (index << 4));
+}
+
+// The remaining indexed kinds, whose indices are spread over planes (1 bit x 2, 3 or 4 planes)
+// or packed two bits to a pixel (CGA): a 4-bit picture made index by index.
+void DecodeIndexed(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap,
+                   unsigned black) {
     const unsigned bits = h.bitsPerPixel;
     const unsigned mask = (1u << bits) - 1;
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(PcxLineBytes(h)));
+    const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
+    std::vector<std::uint8_t> line(lineBytes + kRunStore);
     for (unsigned y = 0; y < h.height; ++y) {
-        const std::size_t filled = DecodeLine(stream, line);
-        const unsigned complete = CompletePixels(h, filled);
-        BYTE* scan = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(h.height - 1 - y));
+        const unsigned complete = CompletePixels(h, NextLine(stream, line.data(), lineBytes, line.size()));
+        BYTE* scan = PictureLine(bitmap, h, y);
         for (unsigned x = 0; x < h.width; ++x) {
             unsigned index = black;
             if (x < complete) {
@@ -175,85 +244,65 @@ Bitmap DecodeIndexed(const PcxHeader& h, PixelStream& stream, const std::vector<
                     index |= ((byte >> shift) & mask) << (plane * bits);
                 }
             }
-            SetIndex(scan, bpp, x, index);
+            SetIndex(scan, x, index);
         }
+        report.After(stream);
     }
-    return bitmap;
 }
 
-// Three planes (red, green, blue) make a 24-bit picture, four (with alpha) a 32-bit one.
-Bitmap DecodeTrueColour(const PcxHeader& h, PixelStream& stream) {
-    const unsigned channels = h.planes;
-    Bitmap bitmap(FreeImage_Allocate(static_cast<int>(h.width), static_cast<int>(h.height),
-                                     static_cast<int>(8 * channels), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                     FI_RGBA_BLUE_MASK));
-    if (!bitmap) return nullptr;
-    static constexpr unsigned kChannelOffset[4] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(PcxLineBytes(h)));
-    for (unsigned y = 0; y < h.height; ++y) {
-        const std::size_t filled = DecodeLine(stream, line);
-        const unsigned complete = CompletePixels(h, filled);
-        BYTE* scan = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(h.height - 1 - y));
-        for (unsigned x = 0; x < h.width; ++x) {
-            BYTE* pixel = scan + static_cast<std::size_t>(x) * channels;
-            for (unsigned c = 0; c < channels; ++c)
-                pixel[kChannelOffset[c]] =
-                    x < complete ? line[static_cast<std::size_t>(c) * h.bytesPerLine + x] : (c == 3 ? 255 : 0);
-        }
-    }
-    return bitmap;
-}
-
-}  // namespace
-
-bool PcxHasVgaPalette(const std::uint8_t* data, std::size_t size) {
-    return size >= kPcxHeaderSize + 1 + kVgaPaletteSize && data[size - kVgaPaletteSize - 1] == kVgaPaletteMarker;
-}
-
-bool PcxDataIsRegular(const std::uint8_t* data, std::size_t size, const PcxHeader& h) {
-    if (size < kPcxHeaderSize) return false;
-    const std::uint64_t lineBytes = PcxLineBytes(h);
-    const std::uint8_t* next = data + kPcxHeaderSize;
-    const std::uint8_t* const end = data + size;
-    if (h.encoding == 0) return static_cast<std::uint64_t>(end - next) >= lineBytes * h.height;
-    for (std::uint32_t y = 0; y < h.height; ++y) {
-        std::uint64_t filled = 0;
-        while (filled < lineBytes) {
-            if (next == end) return false;
-            const std::uint8_t byte = *next++;
-            if ((byte & 0xC0) != 0xC0) {
-                ++filled;
-                continue;
-            }
-            if (next == end) return false;
-            ++next;
-            filled += byte & 0x3Fu;
-        }
-        if (filled > lineBytes) return false;
-    }
-    return true;
-}
-
-bool PcxReaderHandles(const PcxHeader& h) {
+// The depths the decoder reads (bits per pixel and planes of the header).
+bool Handles(const PcxHeader& h) {
     switch (h.bitsPerPixel) {
-        case 1: return h.planes >= 1 && h.planes <= 4;         // 2, 4, 8 or 16 colours
-        case 2: case 4: return h.planes == 1;                   // CGA, 16 colours packed
+        case 1: return h.planes >= 1 && h.planes <= 4;                   // 2, 4, 8 or 16 colours
+        case 2: case 4: return h.planes == 1;                             // CGA, 16 colours packed
         case 8: return h.planes == 1 || h.planes == 3 || h.planes == 4;  // 256, RGB, RGBA
         default: return false;
     }
 }
 
-Bitmap ReadPcx(const std::uint8_t* data, std::size_t size) {
+// Writers of two-colour, 256-colour and RGB files put dots per inch in the header. Older
+// 4- and 16-colour files often hold the screen size there (320 x 200, 640 x 350), so those keep
+// the bitmap's default.
+void SetResolution(const PcxHeader& h, FIBITMAP* bitmap) {
+    const bool dotsPerInch = (h.bitsPerPixel == 1 && h.planes == 1) || (h.bitsPerPixel == 8 && h.planes != 4);
+    if (!dotsPerInch) return;
+    FreeImage_SetDotsPerMeterX(bitmap, static_cast<unsigned>(h.hDpi / 0.0254 + 0.5));
+    FreeImage_SetDotsPerMeterY(bitmap, static_cast<unsigned>(h.vDpi / 0.0254 + 0.5));
+}
+
+}  // namespace
+
+Bitmap ReadPcx(const std::uint8_t* data, std::size_t size, const PcxProgress* progress) {
     PcxHeader h;
-    if (!ReadPcxHeader(data, size, h) || !IsPcxLoadable(h, size) || !PcxReaderHandles(h)) return nullptr;
-    const bool trueColour = h.bitsPerPixel == 8 && h.planes >= 3;
+    if (!ReadPcxHeader(data, size, h) || !IsPcxLoadable(h, size) || !Handles(h)) return nullptr;
+    const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     std::size_t dataEnd = size;
-    std::vector<Rgb> colours;
-    if (!trueColour) {
-        colours = MakePalette(h, data, size);
+    ProgressReport report{progress, data};
+    Bitmap bitmap;
+    if (h.bitsPerPixel == 8 && h.planes >= 3) {
+        bitmap.reset(FreeImage_Allocate(width, height, 8 * h.planes, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                        FI_RGBA_BLUE_MASK));
+        if (!bitmap) return nullptr;
+        PixelStream stream{data + kPcxHeaderSize, data + dataEnd, h.encoding != 0};
+        DecodeTrueColour(h, stream, report, bitmap.get());
+    } else {
+        const std::vector<PcxRgb> colours = PcxColourTable(h, data, size);
         // The palette at the end is not pixel data, even for a file whose pixels fall short.
-        if (colours.size() == 256 && PcxHasVgaPalette(data, size)) dataEnd = size - kVgaPaletteSize - 1;
+        if (colours.size() == 256 && PcxHasVgaPalette(data, size)) dataEnd = size - kPcxVgaPaletteBytes;
+        const bool straight = h.planes == 1 && h.bitsPerPixel != 2;
+        bitmap.reset(FreeImage_Allocate(width, height, straight ? h.bitsPerPixel : 4));
+        if (!bitmap) return nullptr;
+        RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+        for (unsigned i = 0; i < FreeImage_GetColorsUsed(bitmap.get()); ++i) {
+            const PcxRgb c = i < colours.size() ? colours[i] : PcxRgb{0, 0, 0};
+            palette[i] = RGBQUAD{c.b, c.g, c.r, 0};
+        }
+        PixelStream stream{data + kPcxHeaderSize, data + dataEnd, h.encoding != 0};
+        if (straight)
+            DecodeStraight(h, stream, report, bitmap.get(), DarkestIndex(colours));
+        else
+            DecodeIndexed(h, stream, report, bitmap.get(), DarkestIndex(colours));
     }
-    PixelStream stream{data + kPcxHeaderSize, data + dataEnd, h.encoding != 0};
-    return trueColour ? DecodeTrueColour(h, stream) : DecodeIndexed(h, stream, colours);
+    SetResolution(h, bitmap.get());
+    return bitmap;
 }

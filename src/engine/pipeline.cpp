@@ -44,7 +44,7 @@ bool SaveBitmapReplacing(FIBITMAP* bitmap, int format, const std::string& path, 
 
 bool ConvertOneImage() {
     Job.outputPath.clear();  // a failed load names no output, not the previous picture's
-    Bitmap bitmap = LoadPcxFile(Job.inputPath, Job.reader);
+    Bitmap bitmap = LoadPcxFile(Job.inputPath);
     Job.sourceDepth = static_cast<std::int32_t>(BitmapDepth(bitmap));
     if (BitmapWidth(bitmap) == 0 || BitmapHeight(bitmap) == 0) return false;
 

@@ -51,7 +51,6 @@ int ConversionWorker(void*) {
         if (debug) PrintLine("Processing: " + Job.inputPath);
         const bool ok = ConvertOneImage();
         if (debug) {
-            PrintLine("Reader: " + (Job.reader.empty() ? std::string("none") : Job.reader));
             PrintLine("Saving As: " + Job.outputPath);
             PrintLine(ok ? "OK" : "Not OK");
         }

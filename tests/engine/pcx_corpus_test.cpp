@@ -1,9 +1,11 @@
-// The load path against the shared corpus of PCX files written by other programs: every valid
-// file decodes exactly like its reference picture, every malformed one is refused at once.
+// The decoder against pictures whose decoding is known: every valid file of the shared corpus
+// (written by other programs) and every PCX fixture of the project decodes exactly to the
+// reference picture beside it; every malformed corpus file is refused at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/pcx_load.h"
 #include "engine/pcx_reader.h"
@@ -13,20 +15,14 @@ namespace {
 
 using testing_support::CorpusDir;
 
-struct CorpusFile {
-    const char* name;
-    const char* reader;  // which reader the load path picks for it
-};
-
-const CorpusFile kValid[] = {
-    {"16color", "fallback"},     {"CGA_FSD", "fallback"},    {"ICONDOC", "fallback"},
-    {"bw", "FreeImage"},         {"ccbug_463951", "FreeImage"}, {"dice_rgba", "fallback"},
-    {"indexed4", "fallback"},    {"indexed8", "FreeImage"},  {"mono", "FreeImage"},
-    {"odd_stride", "FreeImage"}, {"p_4_planes", "fallback"}, {"pil184", "FreeImage"},
-    {"rgb", "FreeImage"},        {"sample", "FreeImage"},
-};
+const char* const kValid[] = {"16color", "CGA_FSD", "ICONDOC", "bw",         "ccbug_463951", "dice_rgba", "indexed4",
+                              "indexed8", "mono",    "odd_stride", "p_4_planes", "pil184",     "rgb",       "sample"};
 
 const char* const kMalformed[] = {"short_bytes_per_line", "fuzz_header", "overrun1", "overrun2", "size_bomb"};
+
+Bitmap ReadPcxBytes(const std::string& bytes) {
+    return ReadPcx(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
 
 // Colour channels only: a JPEG has no alpha, so the alpha plane of an RGBA file is not compared.
 void ExpectSamePicture(FIBITMAP* got, FIBITMAP* reference, const std::string& what) {
@@ -37,21 +33,36 @@ void ExpectSamePicture(FIBITMAP* got, FIBITMAP* reference, const std::string& wh
         << what << ": PSNR " << testing_support::Psnr(got, reference);
 }
 
+// Both ways in: from the file's path (mapped) and from its bytes.
+void ExpectMatchesReference(const std::string& pcx, const std::string& png) {
+    const Bitmap reference = testing_support::LoadPicture(png);
+    ASSERT_TRUE(reference) << png;
+    ExpectSamePicture(LoadPcxFile(pcx).get(), reference.get(), pcx + " from its path");
+    ExpectSamePicture(ReadPcxBytes(testing_support::ReadFile(pcx)).get(), reference.get(), pcx + " from memory");
+}
+
 TEST(PcxCorpus, ValidFilesMatchTheirReferences) {
     if (CorpusDir().empty()) GTEST_SKIP() << "PCX corpus not present";
-    for (const CorpusFile& f : kValid) {
-        const std::string base = CorpusDir() + "valid/" + f.name;
-        const Bitmap reference = testing_support::LoadPicture(base + ".png");
-        ASSERT_TRUE(reference) << base;
-        std::string reader;
-        const Bitmap loaded = LoadPcxFile(base + ".pcx", reader);
-        ExpectSamePicture(loaded.get(), reference.get(), std::string(f.name) + " loaded");
-        EXPECT_EQ(reader, f.reader) << f.name;
-        // The program's own reader decodes every kind, including those FreeImage serves.
-        const std::string bytes = testing_support::ReadFile(base + ".pcx");
-        const Bitmap own = ReadPcx(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        ExpectSamePicture(own.get(), reference.get(), std::string(f.name) + " own reader");
+    for (const char* name : kValid) {
+        const std::string base = CorpusDir() + "valid/" + name;
+        ExpectMatchesReference(base + ".pcx", base + ".png");
     }
+}
+
+// The references of the project's fixtures were made before the decoder took its present form;
+// they hold every kind, damaged files among them.
+TEST(PcxCorpus, FixturesMatchTheirReferences) {
+    int compared = 0;
+    for (const char* folder : {"/tests/fixtures/pcx", "/tests/fixtures/pcx-regress"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMADEX_SOURCE_DIR) + folder)) {
+            if (entry.path().extension() != ".pcx") continue;
+            std::filesystem::path png = entry.path();
+            png.replace_extension(".png");
+            ExpectMatchesReference(entry.path().string(), png.string());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST(PcxCorpus, MalformedFilesAreRefusedAtOnce) {
@@ -59,10 +70,8 @@ TEST(PcxCorpus, MalformedFilesAreRefusedAtOnce) {
     for (const char* name : kMalformed) {
         const std::string path = CorpusDir() + "malformed/" + name + ".pcx";
         const auto start = std::chrono::steady_clock::now();
-        std::string reader;
-        EXPECT_FALSE(LoadPcxFile(path, reader)) << name;
-        const std::string bytes = testing_support::ReadFile(path);
-        EXPECT_FALSE(LoadPcxMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), reader)) << name;
+        EXPECT_FALSE(LoadPcxFile(path)) << name;
+        EXPECT_FALSE(ReadPcxBytes(testing_support::ReadFile(path))) << name;
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << name;
     }
 }

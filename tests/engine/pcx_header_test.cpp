@@ -6,6 +6,7 @@
 
 #include "engine/pcx_header.h"
 #include "engine/pcx_load.h"
+#include "engine/pcx_reader.h"
 #include "support/support.h"
 
 namespace {
@@ -66,12 +67,8 @@ TEST(PcxHeaderGuard, RefusesUnsoundHeaders) {
         PcxHeader header;
         const bool read = ReadPcxHeader(bytes.data(), bytes.size(), header);
         EXPECT_EQ(read && IsPcxLoadable(header, bytes.size()), c.loadable) << c.name;
-        std::string reader;
-        const Bitmap bitmap = LoadPcxMemory(bytes.data(), bytes.size(), reader);
-        if (!c.loadable) {
-            EXPECT_FALSE(bitmap) << c.name;
-            EXPECT_EQ(reader, "") << c.name;
-        }
+        const Bitmap bitmap = ReadPcx(bytes.data(), bytes.size());
+        EXPECT_EQ(bitmap != nullptr, c.loadable) << c.name;
     }
 }
 
@@ -102,9 +99,8 @@ TEST(PcxHeaderGuard, SizeBombEndsAtOnce) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "bomb.pcx", bytes);
     const auto start = std::chrono::steady_clock::now();
-    std::string reader;
-    EXPECT_FALSE(LoadPcxMemory(bytes.data(), bytes.size(), reader));
-    EXPECT_FALSE(LoadPcxFile(dir / "bomb.pcx", reader));
+    EXPECT_FALSE(ReadPcx(bytes.data(), bytes.size()));
+    EXPECT_FALSE(LoadPcxFile(dir / "bomb.pcx"));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
 }
 
@@ -115,11 +111,8 @@ namespace {
 TEST(PcxHeaderGuard, FilesThatAreNotThereOrEmpty) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "empty.pcx", std::string());
-    for (const std::string& path : {dir / "missing.pcx", dir.path(), dir / "empty.pcx"}) {
-        std::string reader = "stale";
-        EXPECT_FALSE(LoadPcxFile(path, reader)) << path;
-        EXPECT_EQ(reader, "") << path;
-    }
+    for (const std::string& path : {dir / "missing.pcx", dir.path(), dir / "empty.pcx"})
+        EXPECT_FALSE(LoadPcxFile(path)) << path;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The program's own PCX reader and the load path around it, on small made-up files of every kind
-// it handles, and on damaged files: runs that overshoot, data that ends early.
+// The PCX decoder and the load path around it: small made-up files of every kind it reads, long
+// lines that take its fast paths, and damaged files: runs that overshoot, data that ends early.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/pcx_load.h"
 #include "engine/pcx_reader.h"
@@ -106,15 +107,27 @@ std::vector<Variant> Variants() {
     std::vector<Variant> out;
     const std::vector<Rgba> sixteen = Sixteen();
     {
-        // Monochrome is black and white whatever the header palette says.
+        // Monochrome is black and white when the header's first two colours are equal (most
+        // writers leave them black) ...
         const auto bits = Ramp(9 * 3, 2);
         PcxPicture p = Indexed(1, 1, 9, 3, bits);
-        p.palette16 = HeaderPalette({kWhite, kBlack});
         out.push_back({"monochrome", 1, p, Through(bits, {kBlack, kWhite})});
+        p.palette16 = HeaderPalette({kWhite, kWhite});
+        out.push_back({"monochrome, both header colours white", 1, p, Through(bits, {kBlack, kWhite})});
         p.encoding = 0;
         out.push_back({"monochrome uncompressed", 1, p, Through(bits, {kBlack, kWhite})});
         PcxPicture one = Indexed(1, 1, 1, 2, {1, 0});
         out.push_back({"monochrome one pixel wide", 1, one, {kWhite, kBlack}});
+        // ... and shows two different header colours as they are, unless the version carries no
+        // palette information.
+        const Rgba red{255, 0, 0}, blue{0, 0, 255};
+        PcxPicture two = Indexed(1, 1, 9, 3, bits);
+        two.palette16 = HeaderPalette({red, blue});
+        out.push_back({"two colours in the header", 1, two, Through(bits, {red, blue})});
+        two.palette16 = HeaderPalette({kWhite, kBlack});
+        out.push_back({"white and black in the header", 1, two, Through(bits, {kWhite, kBlack})});
+        two.version = 3;
+        out.push_back({"two header colours, version 3", 1, two, Through(bits, {kBlack, kWhite})});
     }
     {
         const auto idx = Ramp(6 * 2, 4);
@@ -233,19 +246,11 @@ TEST(PcxReader, DecodesEveryKind) {
     testing_support::TempDir dir;
     for (const Variant& v : Variants()) {
         const std::vector<std::uint8_t> bytes = EncodePcx(v.picture);
-        const Bitmap own = ReadPcx(bytes.data(), bytes.size());
-        ExpectPicture(own.get(), v, "own reader");
-        EXPECT_EQ(BitmapDepth(own), v.depth) << v.name;
-        // The load path must give the same picture, whichever reader serves it.
-        std::string reader;
-        const Bitmap loaded = LoadPcxMemory(bytes.data(), bytes.size(), reader);
-        ExpectPicture(loaded.get(), v, "from memory, " + reader);
+        const Bitmap decoded = ReadPcx(bytes.data(), bytes.size());
+        ExpectPicture(decoded.get(), v, "from memory");
+        EXPECT_EQ(BitmapDepth(decoded), v.depth) << v.name;
         testing_support::WriteFile(dir / "v.pcx", bytes);
-        std::string fileReader;
-        const Bitmap fromFile = LoadPcxFile(dir / "v.pcx", fileReader);
-        ExpectPicture(fromFile.get(), v, "from a file, " + fileReader);
-        EXPECT_EQ(fileReader, reader) << v.name;
-        EXPECT_TRUE(reader == "FreeImage" || reader == "fallback") << v.name << ": " << reader;
+        ExpectPicture(LoadPcxFile(dir / "v.pcx").get(), v, "from a file");
     }
 }
 
@@ -301,10 +306,10 @@ std::vector<DamageCase> DamageCases() {
 TEST(PcxReader, DamagedDataStaysInsideThePicture) {
     for (const DamageCase& c : DamageCases()) {
         const std::vector<std::uint8_t> bytes = WithData(c.header, c.data);
-        const Bitmap own = ReadPcx(bytes.data(), bytes.size());
-        ASSERT_TRUE(own) << c.name;
+        const Bitmap decoded = ReadPcx(bytes.data(), bytes.size());
+        ASSERT_TRUE(decoded) << c.name;
         Variant v{c.name, 0, c.header, c.expected};
-        ExpectPicture(own.get(), v, "own reader");
+        ExpectPicture(decoded.get(), v, "from memory");
     }
 }
 
@@ -318,10 +323,10 @@ TEST(PcxReader, ShortPixelDataKeepsTheEndPalette) {
     std::vector<std::uint8_t> bytes = WithData(p, {0xC4, 0x09});  // the first line only
     bytes.push_back(0x0C);
     bytes.insert(bytes.end(), palette.begin(), palette.end());
-    const Bitmap own = ReadPcx(bytes.data(), bytes.size());
+    const Bitmap decoded = ReadPcx(bytes.data(), bytes.size());
     const Rgba nine{10, 20, 30};
     Variant v{"short 256-colour", 8, p, {nine, nine, nine, nine, kBlack, kBlack, kBlack, kBlack}};
-    ExpectPicture(own.get(), v, "own reader");
+    ExpectPicture(decoded.get(), v, "from memory");
 }
 
 TEST(PcxReader, RefusesDepthsItCannotShow) {
@@ -333,10 +338,157 @@ TEST(PcxReader, RefusesDepthsItCannotShow) {
         p.height = 2;
         p.pixels.assign(64, 1);
         const std::vector<std::uint8_t> bytes = EncodePcx(p);
-        std::string reader;
         EXPECT_FALSE(ReadPcx(bytes.data(), bytes.size())) << bits << "x" << planes;
-        EXPECT_FALSE(LoadPcxMemory(bytes.data(), bytes.size(), reader)) << bits << "x" << planes;
     }
+}
+
+// Long scan lines made by hand, so that whole lines take the decoder's fast paths and their
+// ends the careful ones. Each case gives the decoded bytes of every scan line (all planes); the
+// expected picture follows from them.
+struct LongLineCase {
+    const char* name;
+    int bits, planes, width, height, bytesPerLine;
+    std::function<std::uint8_t(int y, int i)> byte;  // byte i of decoded scan line y
+    enum Layout { kPerPlane, kOneStream, kUncompressed } layout = kPerPlane;
+    int cutLine = std::numeric_limits<int>::max(), cutBytes = 0;  // a short file: data ends there
+};
+
+std::uint8_t Noise(int y, int i) {
+    return static_cast<std::uint8_t>((static_cast<unsigned>(y * 7919 + i * 104729 + i * i) * 2654435761u) >> 24);
+}
+
+// Run-length codes the way writers make them, with no run crossing the end of a chunk: a plane's
+// line for writers that encode plane by plane, the whole data for one that does not stop there.
+void AppendRuns(const std::vector<std::uint8_t>& bytes, std::size_t chunk, std::vector<std::uint8_t>& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t limit = std::min(bytes.size(), (i / chunk + 1) * chunk);
+        std::size_t run = 1;
+        while (i + run < limit && run < 63 && bytes[i + run] == bytes[i]) ++run;
+        if (run > 1 || bytes[i] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+        out.push_back(bytes[i]);
+        i += run;
+    }
+}
+
+std::vector<LongLineCase> LongLineCases() {
+    auto literalsThenRun = [](int y, int i, int size) {  // the last 1 to 63 bytes of each plane are a run
+        return i >= size - (1 + y % 63) ? static_cast<std::uint8_t>(0x80 + y) : static_cast<std::uint8_t>(Noise(y, i) % 0xC0);
+    };
+    auto runOf63 = [](int y, int i) {  // 63 equal bytes at a place that moves from line to line
+        const int start = 3 + y * 5;
+        if (i >= start && i < start + 63) return static_cast<std::uint8_t>(y % 2 ? 0xE7 : 0x41);
+        return static_cast<std::uint8_t>(Noise(y, i) % 0xC0);
+    };
+    auto blocks = [](int y, int i) { return static_cast<std::uint8_t>((y * 300 + i) / 37 * 71); };  // 37 alike
+    return {
+        {"runs end exactly at line ends, 256 colours", 8, 1, 300, 70, 300, [=](int y, int i) { return literalsThenRun(y, i, 300); }},
+        {"runs end exactly at plane ends, RGB", 8, 3, 150, 70, 150, [=](int y, int i) { return literalsThenRun(y, i % 150, 150); }},
+        {"a run of 63", 8, 1, 400, 40, 400, runOf63},
+        {"a run of 63, RGB", 8, 3, 333, 20, 334, [=](int y, int i) { return runOf63(y, i % 334); }},
+        {"bytes of 0xC0 and above as runs of one", 8, 3, 200, 30, 200, Noise},
+        {"odd bytes per line with padding, 256 colours", 8, 1, 301, 20, 303,
+         [](int y, int i) { return i >= 301 ? std::uint8_t{0xF5} : Noise(y, i); }},
+        {"odd bytes per line with padding, RGB", 8, 3, 99, 20, 101,
+         [](int y, int i) { return i % 101 >= 99 ? std::uint8_t{0xF5} : Noise(y, i); }},
+        {"odd bytes per line with padding, monochrome", 1, 1, 1001, 20, 127,
+         [](int y, int i) { return i >= 126 ? std::uint8_t{0xF5} : Noise(y, i); }},
+        {"uncompressed, 256 colours", 8, 1, 333, 20, 333, Noise, LongLineCase::kUncompressed},
+        {"uncompressed, RGB", 8, 3, 200, 20, 200, Noise, LongLineCase::kUncompressed},
+        {"runs across line ends, 256 colours", 8, 1, 250, 30, 250, blocks, LongLineCase::kOneStream},
+        {"runs across line and plane ends, RGB", 8, 3, 100, 30, 100, blocks, LongLineCase::kOneStream},
+        {"a short file, 256 colours", 8, 1, 300, 12, 300, Noise, LongLineCase::kPerPlane, 5, 123},
+        {"a short file ending in the blue plane", 8, 3, 200, 12, 200, Noise, LongLineCase::kPerPlane, 5, 2 * 200 + 77},
+        {"a short file ending in the green plane", 8, 3, 200, 12, 200, Noise, LongLineCase::kPerPlane, 5, 250},
+        {"a short monochrome file", 1, 1, 1000, 12, 126, Noise, LongLineCase::kPerPlane, 7, 60},
+    };
+}
+
+TEST(PcxReader, LongLinesDecodeExactly) {
+    for (const LongLineCase& c : LongLineCases()) {
+        PcxPicture header;
+        header.bitsPerPixel = static_cast<std::uint8_t>(c.bits);
+        header.planes = static_cast<std::uint8_t>(c.planes);
+        header.width = c.width;
+        header.height = c.height;
+        header.bytesPerLine = c.bytesPerLine;
+        header.encoding = c.layout == LongLineCase::kUncompressed ? 0 : 1;
+        const std::size_t lineBytes = static_cast<std::size_t>(c.bytesPerLine) * c.planes;
+        std::vector<std::vector<std::uint8_t>> lines(static_cast<std::size_t>(c.height));
+        std::vector<std::uint8_t> stream;
+        for (int y = 0; y < c.height && y <= c.cutLine; ++y) {
+            const std::size_t kept = y < c.cutLine ? lineBytes : static_cast<std::size_t>(c.cutBytes);
+            for (std::size_t i = 0; i < kept; ++i) lines[y].push_back(c.byte(y, static_cast<int>(i)));
+            stream.insert(stream.end(), lines[y].begin(), lines[y].end());
+        }
+        std::vector<std::uint8_t> data;
+        if (c.layout == LongLineCase::kUncompressed) data = stream;
+        else AppendRuns(stream, c.layout == LongLineCase::kOneStream ? stream.size() : static_cast<std::size_t>(c.bytesPerLine), data);
+        const std::vector<std::uint8_t> bytes = WithData(header, data);
+        const Bitmap bitmap = ReadPcx(bytes.data(), bytes.size());
+        ASSERT_TRUE(bitmap) << c.name;
+        const std::size_t bpl = static_cast<std::size_t>(c.bytesPerLine);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::vector<std::uint8_t>& line = lines[static_cast<std::size_t>(y)];
+                const auto ux = static_cast<std::size_t>(x);
+                Rgba expected = kBlack;  // where the data does not reach
+                if (c.bits == 1 && ux / 8 < line.size()) expected = (line[ux / 8] >> (7 - x % 8)) & 1 ? kWhite : kBlack;
+                if (c.bits == 8 && c.planes == 1 && ux < line.size()) expected = {line[ux], line[ux], line[ux]};
+                if (c.planes == 3 && 2 * bpl + ux < line.size()) expected = {line[ux], line[bpl + ux], line[2 * bpl + ux]};
+                ASSERT_EQ(ColourAt(bitmap.get(), x, y), expected) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+// The resolution in the header is kept where writers store dots per inch there; 4- and
+// 16-colour files often hold the screen size instead (320 x 200) and keep the default of 72.
+TEST(PcxReader, ResolutionFromTheHeader) {
+    const struct {
+        int bits, planes;
+        unsigned dotsPerMetre;
+    } cases[] = {{1, 1, 11811}, {8, 1, 11811}, {8, 3, 11811}, {2, 1, 2835}, {1, 4, 2835}, {8, 4, 2835}};
+    for (const auto& c : cases) {
+        PcxPicture p;
+        p.bitsPerPixel = static_cast<std::uint8_t>(c.bits);
+        p.planes = static_cast<std::uint8_t>(c.planes);
+        p.width = 8;
+        p.height = 2;
+        p.pixels.assign(64, 0x11);
+        std::vector<std::uint8_t> bytes = EncodePcx(p);
+        bytes[12] = bytes[14] = 300 & 0xFF;  // 300 dots per inch
+        bytes[13] = bytes[15] = 300 >> 8;
+        const Bitmap bitmap = ReadPcx(bytes.data(), bytes.size());
+        ASSERT_TRUE(bitmap) << c.bits << "x" << c.planes;
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(bitmap.get()), c.dotsPerMetre) << c.bits << "x" << c.planes;
+        EXPECT_EQ(FreeImage_GetDotsPerMeterY(bitmap.get()), c.dotsPerMetre) << c.bits << "x" << c.planes;
+    }
+}
+
+// A two-colour picture as netpbm writes one: 1 bit, one plane, its colours first in the header
+// palette. Converted by the program it stays red and blue.
+TEST(PcxReader, TwoColourFileConvertsToItsColours) {
+    const int width = 32, height = 16;
+    std::vector<int> bits;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bits.push_back(x < width / 2 ? 0 : 1);
+    PcxPicture p = Indexed(1, 1, width, height, bits);
+    p.palette16 = HeaderPalette({{255, 0, 0}, {0, 0, 255}});
+    testing_support::TempDir work;
+    testing_support::WriteFile(work / "two.pcx", EncodePcx(p));
+    testing_support::RunOptions options;
+    options.workingDirectory = work.path();
+    testing_support::RunLumadex({"-q", "-i", "two.pcx", "--jpg-quality=100", "--jpg-chroma=none"}, options);
+    const Bitmap jpeg(FreeImage_Load(FIF_JPEG, (work / "two.jpg").c_str(), JPEG_ACCURATE));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(BitmapDepth(jpeg), 24u);
+    for (int y = 2; y < height - 2; y += 4)
+        for (int x : {2, 9, 22, 29}) {
+            const testing_support::Pixel c = testing_support::PixelAt(jpeg.get(), x, y);
+            const testing_support::Pixel want = x < width / 2 ? testing_support::Pixel{255, 0, 0} : testing_support::Pixel{0, 0, 255};
+            EXPECT_NEAR(c.r, want.r, 8) << x << "," << y;
+            EXPECT_NEAR(c.g, want.g, 8) << x << "," << y;
+            EXPECT_NEAR(c.b, want.b, 8) << x << "," << y;
+        }
 }
 
 }  // namespace

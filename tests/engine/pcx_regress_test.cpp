@@ -1,5 +1,5 @@
-// Inputs that fuzzing found mishandled: each loads or is refused quickly, and those FreeImage
-// decodes from uninitialised memory are kept away from it.
+// Inputs that fuzzing found mishandled: each loads or is refused quickly. Their pictures are
+// compared with references in pcx_corpus_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,33 +12,10 @@ namespace {
 
 const std::string kRegressDir = std::string(LUMADEX_SOURCE_DIR) + "/tests/fixtures/pcx-regress/";
 
-struct Regression {
-    const char* file;
-    unsigned width, height;  // of the loaded picture
-};
-
-const Regression kKeptFromFreeImage[] = {
-    {"mono_data_ends_early.pcx", 19, 7},
-    {"indexed256_without_palette.pcx", 13, 5},
-    {"rgb_runs_across_lines.pcx", 4, 2},
-};
-
-TEST(PcxRegressions, FreeImageNeverSeesInputsItMisreads) {
-    for (const Regression& r : kKeptFromFreeImage) {
-        std::string reader;
-        const Bitmap bitmap = LoadPcxFile(kRegressDir + r.file, reader);
-        ASSERT_TRUE(bitmap) << r.file;
-        EXPECT_EQ(reader, "fallback") << r.file;
-        EXPECT_EQ(BitmapWidth(bitmap), r.width) << r.file;
-        EXPECT_EQ(BitmapHeight(bitmap), r.height) << r.file;
-    }
-}
-
 // Three runs of 8 bytes (0x10, 0x50, 0x90) over two lines of 3 planes x 4 bytes: each run goes
 // on where the one before ended, across planes and across the end of the first line.
 TEST(PcxRegressions, RunsAcrossLinesCarryOn) {
-    std::string reader;
-    const Bitmap bitmap = LoadPcxFile(kRegressDir + "rgb_runs_across_lines.pcx", reader);
+    const Bitmap bitmap = LoadPcxFile(kRegressDir + "rgb_runs_across_lines.pcx");
     ASSERT_TRUE(bitmap);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -54,8 +31,7 @@ TEST(PcxRegressions, EveryInputEndsQuickly) {
     for (const auto& entry : std::filesystem::directory_iterator(kRegressDir)) {
         if (entry.path().extension() != ".pcx") continue;
         const auto start = std::chrono::steady_clock::now();
-        std::string reader;
-        (void)LoadPcxFile(entry.path().string(), reader);
+        (void)LoadPcxFile(entry.path().string());
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0)
             << entry.path();
     }

@@ -168,7 +168,6 @@ TEST_F(PipelineTest, AnUnreadableInputNamesNoOutput) {
         Job.outputPath = "/stale/previous.jpg";
         EXPECT_FALSE(Convert(in / c.name, 0));
         EXPECT_EQ(Job.outputPath, "");
-        EXPECT_EQ(Job.reader, "");
         EXPECT_EQ(Job.sourceDepth, 0);
     }
     EXPECT_TRUE(FolderEntries(out.path()).empty());

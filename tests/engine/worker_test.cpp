@@ -123,14 +123,13 @@ TEST_F(WorkerTest, DebugLinesOnlyInConsoleMode) {
     testing::internal::CaptureStdout();
     RunWorker();
     const std::string good = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(good, "Processing: " + dir / "d.pcx" + "\nReader: " + Job.reader + "\nSaving As: " + dir / "d-00002.jpg" + "\nOK\n");
-    EXPECT_NE(Job.reader, "");
+    EXPECT_EQ(good, "Processing: " + dir / "d.pcx" + "\nSaving As: " + dir / "d-00002.jpg" + "\nOK\n");
 
     ASSERT_TRUE(AddInputFile(dir / "x.pcx"));
     ResetProgress();
     testing::internal::CaptureStdout();
     RunWorker();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Processing: " + dir / "x.pcx" + "\nReader: none\nSaving As: \nNot OK\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Processing: " + dir / "x.pcx" + "\nSaving As: \nNot OK\n");
 }
 
 }  // namespace

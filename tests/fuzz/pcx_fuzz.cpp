@@ -1,12 +1,14 @@
-// libFuzzer target for the PCX load path: the header guard, FreeImage's reader and the program's
-// own reader, then the conversions that bring a picture to a depth the JPEG encoder takes.
+// libFuzzer target for the PCX decoder: the header guard and the decoding of every kind, checked
+// against a plain byte-by-byte decoding for 256-colour and RGB files, then the conversions that
+// bring a picture to a depth the JPEG encoder takes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <vector>
 
 #include "engine/pcx_header.h"
-#include "engine/pcx_load.h"
+#include "engine/pcx_palette.h"
 #include "engine/pcx_reader.h"
 
 namespace {
@@ -14,13 +16,72 @@ namespace {
 // Pictures larger than this are loaded but not encoded, to keep the executions quick.
 constexpr unsigned long long kMaxEncodedPixels = 1u << 16;
 
-// A loaded picture must have the size its header declares, whichever reader made it.
+// The decoded scan lines the simplest way: one code at a time, a run carrying on across the end
+// of a line, missing bytes left out.
+std::vector<std::vector<std::uint8_t>> PlainLines(const PcxHeader& h, const std::uint8_t* next,
+                                                  const std::uint8_t* end) {
+    std::vector<std::vector<std::uint8_t>> lines(h.height);
+    unsigned runLeft = 0;
+    std::uint8_t value = 0;
+    for (auto& line : lines) {
+        while (line.size() < PcxLineBytes(h)) {
+            if (runLeft > 0) {
+                line.push_back(value);
+                --runLeft;
+                continue;
+            }
+            if (next == end) break;
+            const std::uint8_t byte = *next++;
+            if (h.encoding == 0 || (byte & 0xC0) != 0xC0) {
+                line.push_back(byte);
+                continue;
+            }
+            if (next == end) break;
+            runLeft = byte & 0x3Fu;
+            value = *next++;
+        }
+    }
+    return lines;
+}
+
+int Brightness(const RGBQUAD& c) { return c.rgbRed + c.rgbGreen + c.rgbBlue; }
+
+// A 256-colour or RGB picture must hold exactly the bytes of the plain decoding, and black (the
+// darkest colour of a palette) where they are missing.
+void CheckAgainstPlainDecoding(const Bitmap& bitmap, const PcxHeader& h, const std::uint8_t* data, std::size_t size) {
+    if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3)) return;
+    const bool indexed = h.planes == 1;
+    const std::size_t dataEnd = indexed && PcxHasVgaPalette(data, size) ? size - kPcxVgaPaletteBytes : size;
+    const auto lines = PlainLines(h, data + kPcxHeaderSize, data + dataEnd);
+    const RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+    int darkest = 3 * 255;
+    for (int i = 0; indexed && i < 256; ++i) darkest = std::min(darkest, Brightness(palette[i]));
+    const std::size_t bpl = h.bytesPerLine;
+    for (unsigned y = 0; y < h.height; ++y) {
+        const std::vector<std::uint8_t>& line = lines[y];
+        const BYTE* scan = FreeImage_GetScanLine(bitmap.get(), static_cast<int>(h.height - 1 - y));
+        for (unsigned x = 0; x < h.width; ++x) {
+            if (indexed) {
+                if (x < line.size() ? scan[x] != line[x] : Brightness(palette[scan[x]]) != darkest) std::abort();
+                continue;
+            }
+            const bool complete = line.size() > 2 * bpl + x;
+            const BYTE* pixel = scan + 3 * static_cast<std::size_t>(x);
+            if (pixel[FI_RGBA_RED] != (complete ? line[x] : 0) || pixel[FI_RGBA_GREEN] != (complete ? line[bpl + x] : 0) ||
+                pixel[FI_RGBA_BLUE] != (complete ? line[2 * bpl + x] : 0))
+                std::abort();
+        }
+    }
+}
+
+// A decoded picture must have the size its header declares.
 void ConvertAndEncode(const Bitmap& bitmap, const std::uint8_t* data, std::size_t size) {
     if (!bitmap) return;
     PcxHeader header;
     if (!ReadPcxHeader(data, size, header) || BitmapWidth(bitmap) != header.width ||
         BitmapHeight(bitmap) != header.height)
         std::abort();
+    CheckAgainstPlainDecoding(bitmap, header, data, size);
     const Bitmap colour(FreeImage_ConvertTo24Bits(bitmap.get()));
     const Bitmap grey(FreeImage_ConvertTo8Bits(bitmap.get()));
     if (static_cast<unsigned long long>(BitmapWidth(bitmap)) * BitmapHeight(bitmap) > kMaxEncodedPixels) return;
@@ -35,9 +96,6 @@ void ConvertAndEncode(const Bitmap& bitmap, const std::uint8_t* data, std::size_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string reader;
-    ConvertAndEncode(LoadPcxMemory(data, size, reader), data, size);
-    // The own reader on its own as well, so that it also sees the kinds FreeImage serves.
     ConvertAndEncode(ReadPcx(data, size), data, size);
     return 0;
 }
