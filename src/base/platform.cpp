@@ -89,6 +89,11 @@ std::string ApplicationDataFolder() {
 
 std::string FindDataFolder(const std::string& company, const std::string& product) {
     std::string folder = WithSlash(ApplicationDataFolder());
+    // A new account may have no configuration home yet: make it and every missing folder above.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string step = folder.substr(0, slash);
+        if (FileSize(step) == -1) CreateFolder(step);
+    }
     for (const std::string& part : {company, product}) {
         folder += part;
         if (FileSize(folder) == -1) CreateFolder(folder);
@@ -98,9 +103,12 @@ std::string FindDataFolder(const std::string& company, const std::string& produc
 }
 
 bool AcquireInstanceGuard(const std::string& name) {
+    // A runtime folder that does not exist is as good as none. In the shared /tmp the lock
+    // carries the user's number, so that another account's lock never stops this one.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = WithSlash(runtime && *runtime ? runtime : "/tmp");
-    const std::string path = folder + name + ".lock";
+    const bool ownFolder = runtime && *runtime && FileSize(runtime) == -2;
+    const std::string path = ownFolder ? WithSlash(runtime) + name + ".lock"
+                                       : "/tmp/" + name + "-" + std::to_string(getuid()) + ".lock";
     GuardFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (GuardFd < 0) return false;
     if (flock(GuardFd, LOCK_EX | LOCK_NB) != 0) {

@@ -38,6 +38,21 @@ TEST(Platform, DataFolderIsCreatedBelowTheConfigHome) {
     EXPECT_EQ(ApplicationDataFolder(), dir / "home/.config/");
 }
 
+TEST(Platform, DataFolderIsMadeWithTheMissingFoldersAboveIt) {
+    TempDir dir;
+    // A configuration home that does not exist yet, several levels deep.
+    setenv("XDG_CONFIG_HOME", (dir / "new/account/conf").c_str(), 1);
+    EXPECT_EQ(FindDataFolder("Quillon", "lumadex"), dir / "new/account/conf/Quillon/lumadex/");
+    EXPECT_EQ(FileSize(dir / "new/account/conf/Quillon/lumadex"), -2);
+
+    // A new account: a home folder without ~/.config.
+    unsetenv("XDG_CONFIG_HOME");
+    CreateFolder(dir / "home");
+    setenv("HOME", (dir / "home").c_str(), 1);
+    EXPECT_EQ(FindDataFolder("Quillon", "lumadex"), dir / "home/.config/Quillon/lumadex/");
+    EXPECT_EQ(FileSize(dir / "home/.config/Quillon/lumadex"), -2);
+}
+
 TEST(Platform, ProgramFolderEndsInSlash) {
     const std::string folder = ProgramFolder();
     ASSERT_FALSE(folder.empty());
@@ -65,4 +80,27 @@ TEST(Platform, ModificationTimeRoundTripsInLocalSeconds) {
     ASSERT_TRUE(SetFileModificationTime(dir / "f", when));
     EXPECT_EQ(FileModificationTime(dir / "f"), when);
     EXPECT_EQ(FileModificationTime(dir / "missing"), -1);
+}
+
+TEST(Platform, InstanceGuardFallsBackToTmpWithoutARuntimeFolder) {
+    TempDir dir;
+    WriteFile(dir / "a-file", std::string("x"));
+    const std::string tmpLock = "/tmp/" + MakeTitle() + "-" + std::to_string(getuid()) + ".lock";
+    struct Case {
+        const char* what;
+        std::string runtime;  // "-" leaves the variable unset
+    };
+    for (const Case& c : {Case{"unset", "-"}, Case{"empty", ""}, Case{"missing folder", dir / "gone"},
+                          Case{"a file", dir / "a-file"}}) {
+        if (c.runtime == "-") unsetenv("XDG_RUNTIME_DIR");
+        else setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        ASSERT_TRUE(AcquireInstanceGuard(MakeTitle())) << c.what;
+        const int other = open(tmpLock.c_str(), O_RDWR);
+        EXPECT_GE(other, 0) << c.what;
+        EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << c.what << ": the guard must hold the lock in /tmp";
+        close(other);
+        ReleaseInstanceGuard();
+        EXPECT_EQ(FileSize(dir / "gone"), -1) << "nothing is created for a missing runtime folder";
+    }
+    unsetenv("XDG_RUNTIME_DIR");
 }
