@@ -101,3 +101,20 @@ std::string MapCase(const std::string& text, std::size_t upperCount) {
 std::string TextUpper(const std::string& text) { return MapCase(text, text.size()); }
 std::string TextLower(const std::string& text) { return MapCase(text, 0); }
 std::string TextTitle(const std::string& text) { return MapCase(text, 1); }
+
+std::string Utf8OrLatin1(std::string_view bytes) {
+    const std::string text(bytes);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, at, code);
+        if (length > 0) {
+            out.append(text, at, length);
+            at += length;
+        } else {
+            EncodeUtf8(static_cast<unsigned char>(text[at++]), out);
+        }
+    }
+    return out;
+}

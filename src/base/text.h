@@ -18,3 +18,6 @@ std::string TextUpper(const std::string& text);
 std::string TextLower(const std::string& text);
 // The first character upper-cased, all others lower-cased.
 std::string TextTitle(const std::string& text);
+// Text of unknown encoding as UTF-8: valid UTF-8 sequences stay, every other byte is taken as the
+// Latin-1 character of its value (the program's reading of "ANSI" text).
+std::string Utf8OrLatin1(std::string_view bytes);

@@ -10,7 +10,10 @@
 QIcon ImageIcon(int number);
 // Replaces the picture of a number (a theme entry or a built-in picture).
 void SetImageIcon(int number, const QIcon& icon);
-// Picture number 0: the 360 x 40 banner of the About window.
+// Picture number 0: the 360 x 40 banner of the About window (themes never replace it), at the
+// screen's pixel density.
+inline constexpr int kBannerWidth = 360;
+inline constexpr int kBannerHeight = 40;
 QPixmap BannerImage();
 
 // By name through the three maps; null when the name is not in the map.

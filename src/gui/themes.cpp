@@ -1,10 +1,267 @@
 // Theme packages: discovery, display names and applying a package's pictures.
+//
+// A package is untrusted input. Its entries are looked up by their stored names and read into
+// memory, never extracted. Every size comes from the zip directory and is checked before anything
+// is allocated; an entry must read back whole at exactly that size (libzip checks its CRC at the
+// end); a picture must be a PNG whose stated dimensions are checked before it is decoded. Whatever
+// a package holds, the worst outcome is that pictures keep what they show.
 #include "gui/themes.h"
 
-void DiscoverThemes() {}
-std::string ReadThemeName(const std::string& key) { return key; }
-void ApplyTheme(bool, bool, bool) {}
-std::string ReadThemeValue(const std::string&, const std::string&, const std::string&) { return ""; }
-std::string CleanThemeValue(const std::string& text) { return text; }
-void RefreshInterfaceImages(int, int) {}
-void ReapplyControlImages() {}
+#include <zip.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QImageReader>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "engine/job.h"
+#include "gui/field_controls.h"
+#include "gui/images.h"
+#include "gui/main_window.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr zip_uint64_t kMaxConfigBytes = 64 * 1024;
+constexpr zip_uint64_t kMaxPictureBytes = 4 * 1024 * 1024;
+constexpr int kMaxPictureSide = 1024;
+// The display name is read from this many first bytes of theme.cfg.
+constexpr std::size_t kNameBytes = 255;
+
+// The package that DiscoverThemes found last: used when the configured one is missing.
+std::string CurrentTheme;
+
+struct PackageCloser {
+    void operator()(zip_t* package) const { zip_discard(package); }
+};
+using Package = std::unique_ptr<zip_t, PackageCloser>;
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+std::string PackagePath(const std::string& key) { return Job.programFolder + "gfx/" + key + ".zip"; }
+
+// Null when the file is missing, empty or not a zip package.
+Package OpenPackage(const std::string& path) {
+    if (FileSize(path) <= 0) return nullptr;
+    int error = 0;
+    return Package(zip_open(path.c_str(), ZIP_RDONLY, &error));
+}
+
+// Reads into buffer until it is full or the entry ends; the number of bytes read, -1 on an error.
+zip_int64_t ReadInto(zip_file_t* entry, char* buffer, zip_uint64_t size) {
+    zip_uint64_t done = 0;
+    while (done < size) {
+        const zip_int64_t got = zip_fread(entry, buffer + done, size - done);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<zip_uint64_t>(got);
+    }
+    return static_cast<zip_int64_t>(done);
+}
+
+// The whole entry of that exact name, when the directory gives it 1 to limit bytes and it reads
+// back intact at exactly that size.
+bool ReadEntry(zip_t* package, const std::string& name, zip_uint64_t limit, std::string& bytes) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(package, name.c_str(), 0, &stat) != 0) return false;
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_INDEX)) return false;
+    if (stat.size == 0 || stat.size > limit) return false;
+    const Entry entry(zip_fopen_index(package, stat.index, 0));
+    if (!entry) return false;
+    bytes.resize(stat.size);
+    if (ReadInto(entry.get(), bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) return false;
+    char more = 0;
+    return ReadInto(entry.get(), &more, 1) == 0;
+}
+
+// theme.cfg as text: up to its first zero byte, UTF-8 with Latin-1 for other bytes.
+std::string ThemeText(std::string_view bytes) { return Utf8OrLatin1(bytes.substr(0, bytes.find('\0'))); }
+
+// The first bytes of theme.cfg, enough for the display name.
+std::string ReadNameBytes(zip_t* package) {
+    const Entry entry(zip_fopen(package, "theme.cfg", 0));
+    if (!entry) return {};
+    char buffer[kNameBytes] = {};
+    ReadInto(entry.get(), buffer, kNameBytes);
+    return std::string(buffer, kNameBytes);
+}
+
+// A value that contains ".png" names the entry itself; any other names value_TOKEN.png.
+std::string EntryName(const std::string& value, const std::string& token) {
+    if (AsciiLower(value).find(".png") != std::string::npos) return value;
+    return value + "_" + token + ".png";
+}
+
+// The double-density companion of an entry: name.png gives name@2x.png.
+std::string DoubleDensityName(const std::string& entry) {
+    if (entry.size() < 4 || AsciiLower(entry.substr(entry.size() - 4)) != ".png") return {};
+    return entry.substr(0, entry.size() - 4) + "@2x" + entry.substr(entry.size() - 4);
+}
+
+// Null unless the bytes are a PNG of at most kMaxPictureSide pixels either way that decodes.
+QImage DecodePicture(const std::string& bytes) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return {};
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
+}
+
+// The picture of an entry, together with its double-density companion when the package holds
+// one of twice the size; null when the entry is missing or unusable.
+QIcon ReadPicture(zip_t* package, const std::string& entry) {
+    std::string bytes;
+    if (!ReadEntry(package, entry, kMaxPictureBytes, bytes)) return {};
+    const QImage image = DecodePicture(bytes);
+    if (image.isNull()) return {};
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    const std::string doubled = DoubleDensityName(entry);
+    if (!doubled.empty() && ReadEntry(package, doubled, kMaxPictureBytes, bytes)) {
+        const QImage large = DecodePicture(bytes);
+        if (!large.isNull() && large.size() == image.size() * 2) icon.addPixmap(QPixmap::fromImage(large));
+    }
+    return icon;
+}
+
+}  // namespace
+
+void DiscoverThemes() {
+    ThemeList.clear();
+    CurrentTheme.clear();
+    std::vector<std::string> keys;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(Job.programFolder + "gfx", error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError)) continue;
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name.ends_with(".zip")) keys.push_back(name.substr(0, name.size() - 4));
+    }
+    // The folder's order is the file system's; in name order the same packages give the same result.
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) {
+        ThemeList[key] = ReadThemeName(key);
+        CurrentTheme = key;
+    }
+}
+
+std::string ReadThemeName(const std::string& key) {
+    const Package package = OpenPackage(PackagePath(key));
+    if (!package) return key;
+    return ReadThemeValue(ThemeText(ReadNameBytes(package.get())), "Theme", "Name");
+}
+
+void ApplyTheme(bool buttons, bool icons, bool toolbar) {
+    std::string path = PackagePath(Settings.interface.uiTheme);
+    if (FileSize(path) < 0 && !ThemeList.empty() && !CurrentTheme.empty()) {
+        Settings.interface.uiTheme = CurrentTheme;
+        path = PackagePath(CurrentTheme);
+    }
+    const Package package = OpenPackage(path);
+    if (!package) return;
+    std::string config;
+    if (!ReadEntry(package.get(), "theme.cfg", kMaxConfigBytes, config)) return;
+    const std::string text = ThemeText(config);
+
+    struct MapPart {
+        bool wanted;
+        const std::map<std::string, int>& map;
+        const char* section;
+        std::string sizeToken;
+    };
+    const MapPart parts[] = {
+        {buttons, ButtonImages, "Buttons", "16"},
+        {icons, MenuIcons, "Icons", "16"},
+        {toolbar, ToolbarIcons, "Icons", std::to_string(IconPixelSize(Settings.interface.uiSize))},
+    };
+    for (const MapPart& part : parts) {
+        if (!part.wanted) continue;
+        for (const auto& [name, number] : part.map) {
+            const std::string value = ReadThemeValue(text, part.section, name);
+            if (value.empty()) continue;
+            const QIcon picture = ReadPicture(package.get(), EntryName(value, part.sizeToken));
+            if (!picture.isNull()) SetImageIcon(number, picture);
+        }
+    }
+}
+
+std::string ReadThemeValue(const std::string& text, const std::string& section, const std::string& key) {
+    const std::string folded = AsciiLower(text);  // same length: positions carry over
+    const std::size_t start = folded.find("[" + AsciiLower(section) + "]");
+    if (start == std::string::npos) return "";
+    std::size_t end = folded.find('[', start + 1);
+    if (end == std::string::npos) end = folded.size();
+    // A key line starts right after a line break; the key is whole only when "=" follows it (past
+    // blanks), so NewIcon=x is no line of New.
+    const std::string lineStart = "\r\n" + AsciiLower(key);
+    std::size_t line = std::string::npos;
+    for (std::size_t at = folded.find(lineStart, start); at != std::string::npos && at < end;
+         at = folded.find(lineStart, at + 1)) {
+        std::size_t after = at + lineStart.size();
+        while (after < folded.size() && (folded[after] == ' ' || folded[after] == '\t')) ++after;
+        if (after < folded.size() && folded[after] == '=') {
+            line = at + 2;
+            break;
+        }
+    }
+    if (line == std::string::npos) return "";
+    const std::size_t lineEnd = text.find("\r\n", line);
+    if (lineEnd == std::string::npos) return "";
+    const std::size_t equals = text.find('=', line);
+    const std::size_t valueEnd = std::min(text.find('=', equals + 1), lineEnd);
+    return CleanThemeValue(text.substr(equals + 1, valueEnd - equals - 1));
+}
+
+std::string CleanThemeValue(const std::string& text) {
+    std::string value = TrimChars(text, " ");
+    for (const char* chars : {"\t", "\r", "\n"}) value = TrimChars(value, chars);
+    return value;
+}
+
+void RefreshInterfaceImages(int level, int formatIndex) {
+    if (level == 2) {
+        ApplyTheme(false, false, true);
+        BuildMainToolbar();
+        RequestLayout();
+    } else if (level == 1) {
+        ApplyTheme(true, true, true);
+        BuildMainMenu();
+        BuildMainToolbar();
+        BuildFieldButtons();
+        ReapplyControlImages();
+        RequestLayout();
+    }
+    if (QComboBox* box = MainWindow.formatBox; box && formatIndex >= 0 && formatIndex < box->count())
+        box->setCurrentIndex(formatIndex);
+    if (MainWindow.folderBox && MainWindow.folderBox->count() != Settings.advanced.outFoldersNumber)
+        RefreshOutputFolderList();
+}
+
+void ReapplyControlImages() {
+    if (MainWindow.convertButton) MainWindow.convertButton->setIcon(ButtonImage("Convert"));
+    if (QComboBox* box = MainWindow.folderBox)
+        for (int i = 0; i < box->count(); ++i) box->setItemIcon(i, MenuIcon("FavFolder"));
+    if (QComboBox* box = MainWindow.formatBox)
+        for (int i = 0; i < box->count(); ++i) box->setItemIcon(i, MenuIcon("New"));
+}
