@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -85,11 +84,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
     return label;
 }
 
-QAction* MakeCommandAction(QObject* parent, int number, bool withShortcutLabel) {
+QAction* MakeCommandAction(QObject* parent, int number, bool withShortcut) {
     const CommandInfo* command = FindCommand(number);
-    QString text = CommandText(number);
-    if (withShortcutLabel && command->shortcut) text += QString("\t") + command->shortcut;
-    auto* action = new QAction(MenuIcon(command->icon), text, parent);
+    auto* action = new QAction(MenuIcon(command->icon), CommandText(number), parent);
+    // The menu shows the shortcut's label right-aligned beside the text and the window answers
+    // the keys; screen readers get the text as the name and the keys as the shortcut.
+    if (withShortcut && command->shortcut) {
+        action->setShortcut(QKeySequence(command->shortcut));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    // Icon-only tool-bar buttons are named by their full text, "..." included.
+    action->setIconText(CommandText(number));
     QObject::connect(action, &QAction::triggered, [number] { DispatchCommand(number); });
     return action;
 }
@@ -217,13 +222,7 @@ void CreateMainWindow() {
                                      QRect(10, H - 70 - T, 350, 20));
     MainWindow.copyright->setEnabled(false);
 
-    const std::pair<const char*, int> shortcuts[] = {
-        {"Ctrl+N", kCommandNew}, {"Alt+X", kCommandExit}, {"F5", kCommandConvert}, {"F1", kCommandManual}};
-    for (const auto& [keys, number] : shortcuts) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), window);
-        const int command = number;
-        QObject::connect(shortcut, &QShortcut::activated, [command] { DispatchCommand(command); });
-    }
+    // The four shortcuts (Ctrl+N, Alt+X, F5, F1) belong to the menu items of their commands.
 }
 
 void BuildMainMenu() {
@@ -271,6 +270,9 @@ void BuildMainToolbar() {
         action->setToolTip(CommandText(number));
         toolbar->addAction(action);
     }
+    // The button that shows the buttons a narrow window cannot fit.
+    for (QToolButton* more : toolbar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (more->objectName() == "qt_toolbar_ext_button") more->setAccessibleName("More Tools");
     window->addToolBar(Qt::TopToolBarArea, toolbar);
     MainWindow.toolbarHeight = toolbar->sizeHint().height();
 }

@@ -6,12 +6,14 @@
 #include "app/startup.h"
 #include "base/gui_module.h"
 #include "base/module_interface.h"
+#include "gui/accessibility.h"
 #include "gui/dialogs.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    InstallAccessibleNames();
     CreateStartupTables();
     // Drawing calls of the engine reach these same objects instead of loading the module.
     UseGuiModule(lumadex_module());

@@ -1,5 +1,6 @@
 // The main window: size limits, the layout pass, drops, the output folder list at start, the
 // commands that open links, and the geometry recorded at the end.
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
@@ -99,7 +100,12 @@ TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
     QStringList items;
     for (QAction* action : MainWindow.window->menuBar()->actions()[0]->menu()->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(items, QStringList({"New\tCtrl+N", "-", "Add Input File...", "Select Output Folder...", "-", "Exit\tAlt+X"}));
+    EXPECT_EQ(items, QStringList({"New", "-", "Add Input File...", "Select Output Folder...", "-", "Exit"}));
+    QStringList keys;
+    for (QAction* menu : MainWindow.window->menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (!action->shortcut().isEmpty()) keys << action->text() + "=" + action->shortcut().toString();
+    EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Exit=Alt+X", "Convert=F5", "User Manual...=F1"}));
     QStringList tips;
     for (QAction* action : MainWindow.toolbar->actions()) tips << (action->isSeparator() ? "-" : action->toolTip());
     EXPECT_EQ(tips, QStringList({"New", "Add Input File...", "Select Output Folder...", "-", "Preferences...", "-",
@@ -179,4 +185,16 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
     EXPECT_EQ(MainWindow.fieldButtons[0]->accessibleName(), "Add Input File...");
     EXPECT_EQ(MainWindow.fieldButtons[1]->accessibleName(), "Select Output Folder...");
     EXPECT_EQ(MainWindow.fieldButtons[2]->accessibleName(), "Options...");
+    // What a screen reader reads: the lists by their labels, their chosen entries as values.
+    QAccessibleInterface* format = QAccessible::queryAccessibleInterface(MainWindow.formatBox);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->text(QAccessible::Name), "Output Format:");
+    EXPECT_EQ(format->text(QAccessible::Value), "JPG (JPEG File Format)");
+    EXPECT_EQ(format->role(), QAccessible::ComboBox);
+    for (QAction* action : MainWindow.toolbar->actions()) {
+        if (action->isSeparator()) continue;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(MainWindow.toolbar->widgetForAction(action))
+                      ->text(QAccessible::Name),
+                  action->toolTip());
+    }
 }
