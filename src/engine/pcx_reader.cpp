@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/pcx_header.h"
 #include "engine/pcx_palette.h"
 
@@ -16,8 +20,8 @@ namespace {
 
 // Runs are stored this many bytes at a time where there is room for it after the line.
 constexpr std::size_t kRunStore = 64;
-// Room a step of the fastest loop may write: eight literal bytes and a run of up to 64.
-constexpr std::size_t kFarFromEnd = 8 + 64;
+// Room a step of the fastest loop may write: 64 bytes of literals and a run of up to 64.
+constexpr std::size_t kFarFromEnd = 64 + 64;
 // Progress is reported after about this many bytes of pixel data.
 constexpr std::size_t kProgressStep = std::size_t{1} << 20;
 
@@ -34,39 +38,86 @@ struct PixelStream {
 // Bit 7 is set in every byte of the word that is a run code (its two top bits set).
 std::uint64_t RunCodes(std::uint64_t word) { return word & (word << 1) & 0x8080808080808080u; }
 
-// How many bytes of a word, in file order, come before its first run code.
+// How many bytes of a word, in file order, come before its first run code (8 when none).
 unsigned LiteralsBefore(std::uint64_t codes) {
-    if (codes == 0) return 8;
     if constexpr (std::endian::native == std::endian::little)
         return static_cast<unsigned>(std::countr_zero(codes)) / 8;
     else
         return static_cast<unsigned>(std::countl_zero(codes)) / 8;
 }
 
+// Bit i is set when byte i of the 64 bytes at p looks like a run code.
+std::uint64_t CodeLikeBytes(const std::uint8_t* p) {
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_and_si128(v, _mm_slli_epi16(v, 1))));
+        mask |= bits << (16 * i);
+    }
+#else
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        // Bit 7 of every byte gathered into the top byte.
+        mask |= ((RunCodes(word) >> 7) * 0x0102040810204080u >> 56) << (8 * i);
+    }
+#endif
+    return mask;
+}
+
+// Of a block that starts at a code or a literal byte, the bytes that are run codes: in a row of
+// code-like bytes the first is a code, the next its value, and so on by turns.
+std::uint64_t RunCodesOfBlock(std::uint64_t codeLike) {
+    constexpr std::uint64_t kEven = 0x5555555555555555u;
+    const std::uint64_t starts = codeLike & ~(codeLike << 1);
+    // Adding a row's first bit clears the row; rows that start at an even place are left in fromEven.
+    const std::uint64_t fromEven = codeLike & ~(codeLike + (starts & kEven));
+    return (fromEven & kEven) | (codeLike & ~fromEven & ~kEven);
+}
+
+// Copies 16 bytes, whatever part of them is wanted.
+void Copy16(std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, 16); }
+
 // Decodes up to count bytes into out, where room >= count bytes may be written (those after
-// count are scratch). Returns how many bytes it could decode before the data ran out.
+// count are scratch). Returns how many it could decode before the data ran out.
 std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t count, std::size_t room) {
     std::size_t filled = std::min<std::size_t>(s.runLeft, count);
     std::memset(out, s.runValue, filled);
     s.runLeft -= static_cast<unsigned>(filled);
     const std::uint8_t* in = s.next;
-    // Far from the end of the line and of the data, each step takes up to eight literal bytes
-    // and the run that may follow them, without a branch between the two.
-    while (count - filled >= kFarFromEnd && s.end - in >= 16) {
-        std::uint64_t word;
-        std::memcpy(&word, in, 8);
-        const unsigned literals = LiteralsBefore(RunCodes(word));
-        std::memcpy(out + filled, &word, 8);
-        filled += literals;
-        in += literals;
-        const bool run = literals < 8;
-        const unsigned length = run ? in[0] & 0x3Fu : 0;
-        const std::uint64_t value = in[1] * 0x0101010101010101u;
-        std::memcpy(out + filled, &value, 8);
-        std::memcpy(out + filled + 8, &value, 8);
-        if (length > 16) std::memset(out + filled + 16, in[1], 48);
-        filled += length;
-        in += run ? 2 : 0;
+    // Far from the end of the line and of the data: 64 bytes of data at a time, whose run codes
+    // are found all at once; the literal bytes before each run are copied in one go.
+    while (count - filled >= kFarFromEnd && s.end - in >= 64 + 80) {
+        std::uint64_t codes = RunCodesOfBlock(CodeLikeBytes(in));
+        std::size_t at = 0;  // next byte of the block
+        while (codes != 0 && count - filled >= kFarFromEnd) {
+            const auto code = static_cast<std::size_t>(std::countr_zero(codes));
+            codes &= codes - 1;
+            Copy16(out + filled, in + at);
+            if (code - at > 16)
+                for (std::size_t i = 16; i < 64; i += 16) Copy16(out + filled + i, in + at + i);
+            filled += code - at;
+            const unsigned length = in[code] & 0x3Fu;
+            const std::uint8_t value = in[code + 1];
+            const std::uint64_t word = value * 0x0101010101010101u;
+            std::memcpy(out + filled, &word, 8);
+            std::memcpy(out + filled + 8, &word, 8);
+            if (length > 16) std::memset(out + filled + 16, value, 48);
+            filled += length;
+            at = code + 2;
+        }
+        if (codes != 0 || count - filled < 64) {  // near the end of the line: the rest the careful way
+            in += at;
+            break;
+        }
+        if (at < 64) {
+            for (std::size_t i = 0; i < 64; i += 16) Copy16(out + filled + i, in + at + i);
+            filled += 64 - at;
+            at = 64;
+        }
+        in += at;
     }
     // While a word of data and of room is left: up to eight literal bytes at once, or one run.
     while (filled < count && room - filled >= 8 && s.end - in >= 8) {
@@ -185,6 +236,45 @@ void DecodeStraight(const PcxHeader& h, PixelStream& stream, ProgressReport& rep
     }
 }
 
+// Two pixels of 32 bits (blue, green, red, unused) as six bytes, in the low bytes of the result.
+std::uint64_t TwoPixels(std::uint64_t quad) { return (quad & 0xFFFFFFu) | ((quad >> 8) & 0xFFFFFF000000u); }
+
+// count pixels from the red, green and blue planes of a scan line into a 24-bit bitmap line.
+void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, BYTE* pixel,
+                   unsigned count) {
+    unsigned x = 0;
+#if defined(__SSE2__) && defined(__x86_64__) && FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
+    // Sixteen pixels at a time: the planes interleaved into pixels of 32 bits, which are stored
+    // six bytes at a time. Each store writes two bytes too many, which the next one overwrites,
+    // so at least one pixel is left for the loop below.
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 < count; x += 16, pixel += 48) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + x));
+        const __m128i blueGreen[2] = {_mm_unpacklo_epi8(b, g), _mm_unpackhi_epi8(b, g)};
+        const __m128i redZero[2] = {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)};
+        for (int half = 0; half < 2; ++half) {
+            const __m128i quads[2] = {_mm_unpacklo_epi16(blueGreen[half], redZero[half]),
+                                      _mm_unpackhi_epi16(blueGreen[half], redZero[half])};
+            for (int q = 0; q < 2; ++q) {
+                const std::uint64_t pixels[2] = {
+                    TwoPixels(static_cast<std::uint64_t>(_mm_cvtsi128_si64(quads[q]))),
+                    TwoPixels(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(quads[q], quads[q]))))};
+                BYTE* to = pixel + 24 * half + 12 * q;
+                std::memcpy(to, &pixels[0], 8);
+                std::memcpy(to + 6, &pixels[1], 8);
+            }
+        }
+    }
+#endif
+    for (; x < count; ++x, pixel += 3) {
+        pixel[FI_RGBA_RED] = red[x];
+        pixel[FI_RGBA_GREEN] = green[x];
+        pixel[FI_RGBA_BLUE] = blue[x];
+    }
+}
+
 // Three planes (red, green, blue) make a 24-bit picture, four (with alpha) a 32-bit one.
 // Pixels the data does not reach are black (and opaque).
 void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap) {
@@ -198,12 +288,8 @@ void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, ProgressReport& r
         const unsigned complete = CompletePixels(h, NextLine(stream, line.data(), lineBytes, line.size()));
         BYTE* pixel = PictureLine(bitmap, h, y);
         if (h.planes == 3) {
-            for (unsigned x = 0; x < complete; ++x, pixel += 3) {
-                pixel[FI_RGBA_RED] = red[x];
-                pixel[FI_RGBA_GREEN] = green[x];
-                pixel[FI_RGBA_BLUE] = blue[x];
-            }
-            std::memset(pixel, 0, static_cast<std::size_t>(h.width - complete) * 3);
+            InterleaveRgb(red, green, blue, pixel, complete);
+            std::memset(pixel + static_cast<std::size_t>(complete) * 3, 0, static_cast<std::size_t>(h.width - complete) * 3);
         } else {
             for (unsigned x = 0; x < h.width; ++x, pixel += 4) {
                 const bool here = x < complete;
