@@ -1,4 +1,98 @@
 // The About window: banner, title, copyright, the web and mail links, OK.
 #include "gui/about_window.h"
 
-void OpenAboutWindow() {}
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "base/identity.h"
+#include "gui/child_window.h"
+#include "gui/dialogs.h"
+#include "gui/images.h"
+#include "settings/settings.h"
+#include "settings/texts.h"
+
+AboutWindowParts AboutWindow;
+
+namespace {
+
+QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
+
+QLabel* MakeLabel(QDialog* window, const QString& text, QRect rect, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, window);
+    label->setGeometry(rect);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// A blue link showing `shown` that opens `target`; `caption` is the text in front of it.
+QLabel* MakeLink(QDialog* window, QLabel* caption, const QString& shown, const QString& target, QRect rect) {
+    auto* link = new QLabel(window);
+    link->setGeometry(rect);
+    link->setTextFormat(Qt::RichText);
+    link->setText(QString("<a href=\"%1\" style=\"color:#0000ff\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
+    link->setOpenExternalLinks(false);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setToolTip(target);
+    caption->setBuddy(link);
+    link->setAccessibleName(caption->text());
+    link->setAccessibleDescription(shown);
+    QObject::connect(link, &QLabel::linkActivated, [](const QString& address) { OpenWithShell(address); });
+    return link;
+}
+
+}  // namespace
+
+QString WebsiteAddress() { return QString::fromLatin1(MakerWebsite); }
+QString SupportMailLink() { return QString("mailto:") + MakerMail; }
+
+void OpenAboutWindow() {
+    if (AboutWindow.window) {
+        AboutWindow.window->activateWindow();
+        return;
+    }
+    AboutWindowParts& a = AboutWindow;
+    QDialog* window = a.window = MakeChildWindow(Text("About", "Title"), 360, 240);
+    window->setObjectName("AboutWindow");
+
+    a.banner = new QLabel(window);
+    a.banner->setGeometry(0, 0, 360, 40);
+    a.banner->setPixmap(BannerImage());
+    a.banner->setAccessibleName(QString::fromLatin1(ProductTitle));
+
+    a.panel = new QFrame(window);
+    a.panel->setGeometry(0, 40, 360, 150);
+    a.panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    a.panel->setLineWidth(1);
+
+    const QString title = QString::fromStdString(MakeTitle());
+    a.title = MakeLabel(window, title, QRect(20, 50, 320, 20), Qt::AlignHCenter);
+    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(20, 70, 320, 20), Qt::AlignHCenter);
+
+    QLabel* webCaption = MakeLabel(window, Text("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
+    QLabel* mailCaption = MakeLabel(window, Text("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);
+    a.webLink = MakeLink(window, webCaption, WebsiteAddress(), WebsiteAddress(), QRect(140, 100, 215, 20));
+    a.mailLink = MakeLink(window, mailCaption, QString::fromLatin1(MakerMail), SupportMailLink(),
+                          QRect(140, 120, 215, 20));
+
+    a.ok = new QPushButton(Text("Dialog", "OK"), window);
+    a.ok->setGeometry(140, 200, 80, 25);
+    a.ok->setDefault(true);
+    QObject::connect(a.ok, &QPushButton::clicked, window, &QDialog::accept);
+    QWidget::setTabOrder(a.webLink, a.mailLink);
+    QWidget::setTabOrder(a.mailLink, a.ok);
+
+    // OK, Return (the default button), Escape and the close box all end in finished.
+    QObject::connect(window, &QDialog::finished, [] { CloseAboutWindow(); });
+    ShowChildWindow(window);
+    a.ok->setFocus();
+}
+
+void CloseAboutWindow() {
+    QDialog* window = AboutWindow.window;
+    if (!window) return;
+    AboutWindow = AboutWindowParts{};
+    DisposeChildWindow(window);
+}
