@@ -37,8 +37,7 @@ QLabel* MakeLink(QDialog* window, QLabel* caption, const QString& shown, const Q
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(target);
     caption->setBuddy(link);
-    link->setAccessibleName(caption->text());
-    link->setAccessibleDescription(shown);
+    link->setAccessibleName(caption->text() + " " + shown);
     QObject::connect(link, &QLabel::linkActivated, [](const QString& address) { OpenWithShell(address); });
     return link;
 }
@@ -69,7 +68,9 @@ void OpenAboutWindow() {
 
     const QString title = QString::fromStdString(MakeTitle());
     a.title = MakeLabel(window, title, QRect(20, 50, 320, 20), Qt::AlignHCenter);
-    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(20, 70, 320, 20), Qt::AlignHCenter);
+    // The notice may not fit on one line of the title's width: it may take two lines there.
+    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(10, 66, 340, 32), Qt::AlignHCenter);
+    a.copyright->setWordWrap(true);
 
     QLabel* webCaption = MakeLabel(window, Text("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
     QLabel* mailCaption = MakeLabel(window, Text("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);

@@ -46,8 +46,8 @@ TEST_F(AboutWindowTest, ShowsTitleCopyrightAndLinksWithTheMainWindowDisabled) {
     EXPECT_EQ(window_->windowTitle(), "About...");
     EXPECT_EQ(AboutWindow.title->text(), QString::fromStdString(MakeTitle()));
     EXPECT_EQ(AboutWindow.copyright->text(), QString::fromUtf8(MakerNotice));
-    EXPECT_EQ(AboutWindow.webLink->accessibleName(), "Web:");
-    EXPECT_EQ(AboutWindow.mailLink->accessibleName(), "E-mail:");
+    EXPECT_EQ(AboutWindow.webLink->accessibleName(), "Web: https://www.quillon.example");
+    EXPECT_EQ(AboutWindow.mailLink->accessibleName(), "E-mail: support@quillon.example");
     EXPECT_TRUE(AboutWindow.ok->hasFocus());
     EXPECT_TRUE(dialogs_->opened.isEmpty());
 }
