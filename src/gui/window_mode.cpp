@@ -13,6 +13,7 @@
 #include "gui/images.h"
 #include "gui/main_window.h"
 #include "gui/themes.h"
+#include "gui/toolkit_messages.h"
 #include "settings/configuration.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
@@ -44,9 +45,12 @@ bool StartWindowApplication() {
         }
         // Qt tries these in order; reaching the off-screen one means no display could be opened.
         qputenv("QT_QPA_PLATFORM", wayland && !x11 ? "wayland;xcb;offscreen" : "xcb;wayland;offscreen");
+        // Qt complains about every platform that fails; those lines matter only if one opens.
+        HoldToolkitMessages();
     }
     auto* application = new QApplication(ArgumentCount, Arguments);
     if (!platformChosen) qunsetenv("QT_QPA_PLATFORM");
+    ReleaseToolkitMessages(QGuiApplication::platformName() != "offscreen");
     if (!platformChosen && QGuiApplication::platformName() == "offscreen") {
         delete application;
         NoDisplay("the display could not be opened");
