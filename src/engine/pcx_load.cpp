@@ -1,58 +1,42 @@
-// Loading a PCX file for the pipeline: the file is mapped into memory for as long as it is
-// decoded, and the pages the decoder has finished with are let go on the way, so that the file
-// and the decoded picture never count against memory together.
+// Loading a PCX file for the pipeline: the decoder reads it piece by piece with pread. A mapping
+// of the whole file would let the system map large parts of it at once (a file written in one go
+// sits in the page cache in pieces of several megabytes), which counts against memory beside the
+// decoded picture.
 #include "engine/pcx_load.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/pcx_reader.h"
 
 namespace {
 
-struct MappedFile {
-    explicit MappedFile(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (mapped != MAP_FAILED) {
-                data = static_cast<const std::uint8_t*>(mapped);
-                size = static_cast<std::size_t>(info.st_size);
-                ::madvise(mapped, size, MADV_SEQUENTIAL);
-            }
-        }
-        ::close(fd);
+std::size_t ReadAt(void* context, std::uint64_t offset, std::uint8_t* to, std::size_t count) {
+    const int fd = *static_cast<const int*>(context);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, to + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
     }
-    ~MappedFile() {
-        if (data) ::munmap(const_cast<std::uint8_t*>(data), size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t released = 0;  // bytes from the start whose pages were let go
-};
-
-// The pages wholly behind the decoder are dropped from the mapping; the file stays in the
-// page cache, and the mapping reads it again should anything still look there.
-void ReleaseBehind(void* context, std::size_t bytes) {
-    auto& file = *static_cast<MappedFile*>(context);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t upTo = bytes / page * page;
-    if (upTo <= file.released) return;
-    ::madvise(const_cast<std::uint8_t*>(file.data) + file.released, upTo - file.released, MADV_DONTNEED);
-    file.released = upTo;
+    return done;
 }
 
 }  // namespace
 
 Bitmap LoadPcxFile(const std::string& path) {
-    MappedFile file(path);
-    if (!file.data) return nullptr;
-    const PcxProgress progress{ReleaseBehind, &file};
-    return ReadPcx(file.data, file.size, &progress);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    Bitmap bitmap;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        bitmap = ReadPcx(PcxInput{static_cast<std::uint64_t>(info.st_size), ReadAt, &fd});
+    }
+    ::close(fd);
+    return bitmap;
 }

@@ -1,9 +1,11 @@
-// Loading a PCX file for the pipeline: the file is mapped into memory while the decoder reads it.
+// Loading a PCX file for the pipeline.
 #pragma once
 
 #include <string>
 
 #include "engine/bitmap.h"
 
-// Loads a file as PCX whatever its name; no bitmap when it cannot be loaded (see ReadPcx).
+// Loads a file as PCX whatever its name; no bitmap when it cannot be read or decoded (see
+// ReadPcx). The file is read piece by piece while it is decoded, and closed before the picture
+// is handed on.
 Bitmap LoadPcxFile(const std::string& path);

@@ -56,11 +56,11 @@ std::vector<PcxRgb> CgaPalette(const PcxHeader& h) {
 
 }  // namespace
 
-bool PcxHasVgaPalette(const std::uint8_t* data, std::size_t size) {
-    return size >= kPcxHeaderSize + kPcxVgaPaletteBytes && data[size - kPcxVgaPaletteBytes] == kVgaPaletteMarker;
+bool PcxHasVgaPalette(const std::uint8_t* lastBytes, std::uint64_t fileSize) {
+    return lastBytes && fileSize >= kPcxHeaderSize + kPcxVgaPaletteBytes && lastBytes[0] == kVgaPaletteMarker;
 }
 
-std::vector<PcxRgb> PcxColourTable(const PcxHeader& h, const std::uint8_t* data, std::size_t size) {
+std::vector<PcxRgb> PcxColourTable(const PcxHeader& h, const std::uint8_t* lastBytes, std::uint64_t fileSize) {
     const unsigned indexBits = static_cast<unsigned>(h.bitsPerPixel) * h.planes;
     if (indexBits == 1) return MonochromePalette(h);
     if (indexBits == 2 && h.planes == 1) return CgaPalette(h);
@@ -71,8 +71,8 @@ std::vector<PcxRgb> PcxColourTable(const PcxHeader& h, const std::uint8_t* data,
         for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = own ? HeaderColour(h, i) : kEgaPalette[i];
         return colours;
     }
-    if (PcxHasVgaPalette(data, size)) {
-        const std::uint8_t* p = data + size - kPcxVgaPaletteBytes + 1;
+    if (PcxHasVgaPalette(lastBytes, fileSize)) {
+        const std::uint8_t* p = lastBytes + 1;
         for (std::size_t i = 0; i < 256; ++i) colours[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
     } else {
         // Without its palette a 256-colour picture is best shown as shades of grey.

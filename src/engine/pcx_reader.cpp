@@ -1,7 +1,8 @@
 // The PCX decoder. Where the file's scan line has the bitmap's layout (1-bit, 4-bit packed and
 // 256-colour files) the run-length codes are decoded straight into the bitmap's lines; RGB and
 // RGBA files are decoded into one line buffer whose planes are then interleaved, and the other
-// indexed kinds into one line buffer that is then turned into indices pixel by pixel.
+// indexed kinds into one line buffer that is then turned into indices pixel by pixel. The pixel
+// data comes in pieces; a piece's unread last bytes are kept in front of the next one.
 #include "engine/pcx_reader.h"
 
 #include <algorithm>
@@ -22,18 +23,43 @@ namespace {
 constexpr std::size_t kRunStore = 64;
 // Room a step of the fastest loop may write: 64 bytes of literals and a run of up to 64.
 constexpr std::size_t kFarFromEnd = 64 + 64;
-// Progress is reported after about this many bytes of pixel data.
-constexpr std::size_t kProgressStep = std::size_t{1} << 20;
+// Data a step of the fastest loop may read: a block of 64 bytes, the value after a code at its
+// end, and the 64 bytes copied from the last literal.
+constexpr std::ptrdiff_t kBlockReach = 64 + 1 + 64;
+
+// The pixel data of a file, read piece by piece into a buffer.
+struct Pieces {
+    const PcxInput& input;
+    std::uint64_t offset;   // of the next byte to read
+    std::uint64_t dataEnd;  // where the pixel data ends in the file
+    std::vector<std::uint8_t> buffer;
+};
 
 // The pixel data as a stream of decoded bytes. A run that reaches past the end of a line carries
 // on into the next one, so no run can write outside the line it is decoded into.
 struct PixelStream {
     const std::uint8_t* next;
-    const std::uint8_t* end;
+    const std::uint8_t* end;  // of the bytes at hand
     bool runLength;
+    Pieces* pieces;  // null when the bytes at hand are all there is
     unsigned runLeft = 0;
     std::uint8_t runValue = 0;
 };
+
+// Keeps the unread bytes at hand and reads the next piece after them. False when the data has
+// no more, and then the bytes at hand are all there is.
+bool ReadMore(PixelStream& s) {
+    Pieces& p = *s.pieces;
+    const auto kept = static_cast<std::size_t>(s.end - s.next);
+    std::memmove(p.buffer.data(), s.next, kept);
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(p.buffer.size() - kept, p.dataEnd - p.offset));
+    const std::size_t got = wanted ? p.input.read(p.input.context, p.offset, p.buffer.data() + kept, wanted) : 0;
+    p.offset += got;
+    s.next = p.buffer.data();
+    s.end = s.next + kept + got;
+    if (got == 0) s.pieces = nullptr;
+    return got > 0;
+}
 
 // Bit 7 is set in every byte of the word that is a run code (its two top bits set).
 std::uint64_t RunCodes(std::uint64_t word) { return word & (word << 1) & 0x8080808080808080u; }
@@ -80,16 +106,19 @@ std::uint64_t RunCodesOfBlock(std::uint64_t codeLike) {
 // Copies 16 bytes, whatever part of them is wanted.
 void Copy16(std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, 16); }
 
-// Decodes up to count bytes into out, where room >= count bytes may be written (those after
-// count are scratch). Returns how many it could decode before the data ran out.
-std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t count, std::size_t room) {
-    std::size_t filled = std::min<std::size_t>(s.runLeft, count);
-    std::memset(out, s.runValue, filled);
-    s.runLeft -= static_cast<unsigned>(filled);
+// Decodes bytes filled to count of a line into out, where room >= count bytes may be written
+// (those after count are scratch), from the bytes at hand, leaving at least `keep` of them
+// unread. Returns how far the line is filled.
+std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t filled, std::size_t count, std::size_t room,
+                       std::ptrdiff_t keep) {
+    const std::size_t pending = std::min<std::size_t>(s.runLeft, count - filled);
+    std::memset(out + filled, s.runValue, pending);
+    filled += pending;
+    s.runLeft -= static_cast<unsigned>(pending);
     const std::uint8_t* in = s.next;
     // Far from the end of the line and of the data: 64 bytes of data at a time, whose run codes
     // are found all at once; the literal bytes before each run are copied in one go.
-    while (count - filled >= kFarFromEnd && s.end - in >= 64 + 80) {
+    while (count - filled >= kFarFromEnd && s.end - in >= kBlockReach) {
         std::uint64_t codes = RunCodesOfBlock(CodeLikeBytes(in));
         std::size_t at = 0;  // next byte of the block
         while (codes != 0 && count - filled >= kFarFromEnd) {
@@ -143,7 +172,7 @@ std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t count, std
         }
     }
     // Byte by byte near the end of the data or of the room.
-    while (filled < count && in != s.end) {
+    while (filled < count && s.end - in > keep) {
         const std::uint8_t byte = *in++;
         if ((byte & 0xC0) != 0xC0) {
             out[filled++] = byte;
@@ -164,27 +193,25 @@ std::size_t DecodeRuns(PixelStream& s, std::uint8_t* out, std::size_t count, std
     return filled;
 }
 
-// Fills out with the next scan line of count bytes (all planes); see DecodeRuns.
+// Fills out with the next scan line of count bytes (all planes), reading pieces as needed; see
+// DecodeRuns. Returns how many bytes it could fill before the data ran out.
 std::size_t NextLine(PixelStream& s, std::uint8_t* out, std::size_t count, std::size_t room) {
-    if (s.runLength) return DecodeRuns(s, out, count, room);
-    const std::size_t filled = std::min(count, static_cast<std::size_t>(s.end - s.next));
-    std::memcpy(out, s.next, filled);
-    s.next += filled;
-    return filled;
-}
-
-// Tells the caller, every kProgressStep bytes, how much of the file is behind the decoding.
-struct ProgressReport {
-    const PcxProgress* progress;
-    const std::uint8_t* start;
-    std::size_t reported = 0;
-    void After(const PixelStream& s) {
-        const auto done = static_cast<std::size_t>(s.next - start);
-        if (!progress || done - reported < kProgressStep) return;
-        reported = done;
-        progress->finishedWith(progress->context, done);
+    std::size_t filled = 0;
+    for (;;) {
+        if (s.runLength) {
+            // While more can be read, a code byte at the very end of the bytes at hand waits for
+            // its value.
+            filled = DecodeRuns(s, out, filled, count, room, s.pieces ? 1 : 0);
+        } else {
+            const std::size_t taken = std::min(count - filled, static_cast<std::size_t>(s.end - s.next));
+            std::memcpy(out + filled, s.next, taken);
+            s.next += taken;
+            filled += taken;
+        }
+        if (filled == count || !s.pieces) return filled;
+        ReadMore(s);
     }
-};
+}
 
 unsigned DarkestIndex(const std::vector<PcxRgb>& colours) {
     unsigned best = 0;
@@ -209,8 +236,7 @@ BYTE* PictureLine(FIBITMAP* bitmap, const PcxHeader& h, unsigned y) {
 
 // One plane whose scan line is the bitmap's: 1 bit, 4 bits packed or 8 bits per pixel. Pixels
 // the data does not reach are black; bits and bytes past the width are left clear.
-void DecodeStraight(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap,
-                    unsigned black) {
+void DecodeStraight(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, unsigned black) {
     const unsigned bits = h.bitsPerPixel;
     const std::size_t widthBits = static_cast<std::size_t>(h.width) * bits;
     const std::size_t widthBytes = (widthBits + 7) / 8;
@@ -232,7 +258,6 @@ void DecodeStraight(const PcxHeader& h, PixelStream& stream, ProgressReport& rep
         std::memset(scan + filled, blackByte, widthBytes - filled);
         scan[widthBytes - 1] &= lastByteMask;
         std::memset(scan + widthBytes, 0, pitch - widthBytes);
-        report.After(stream);
     }
 }
 
@@ -277,7 +302,7 @@ void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std
 
 // Three planes (red, green, blue) make a 24-bit picture, four (with alpha) a 32-bit one.
 // Pixels the data does not reach are black (and opaque).
-void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap) {
+void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap) {
     const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
     std::vector<std::uint8_t> line(lineBytes + kRunStore);
     const std::uint8_t* red = line.data();
@@ -299,7 +324,6 @@ void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, ProgressReport& r
                 pixel[FI_RGBA_ALPHA] = here ? alpha[x] : 255;
             }
         }
-        report.After(stream);
     }
 }
 
@@ -310,8 +334,7 @@ void SetIndex(BYTE* scan, unsigned x, unsigned index) {
 
 // The remaining indexed kinds, whose indices are spread over planes (1 bit x 2, 3 or 4 planes)
 // or packed two bits to a pixel (CGA): a 4-bit picture made index by index.
-void DecodeIndexed(const PcxHeader& h, PixelStream& stream, ProgressReport& report, FIBITMAP* bitmap,
-                   unsigned black) {
+void DecodeIndexed(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, unsigned black) {
     const unsigned bits = h.bitsPerPixel;
     const unsigned mask = (1u << bits) - 1;
     const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
@@ -332,7 +355,6 @@ void DecodeIndexed(const PcxHeader& h, PixelStream& stream, ProgressReport& repo
             }
             SetIndex(scan, x, index);
         }
-        report.After(stream);
     }
 }
 
@@ -358,23 +380,28 @@ void SetResolution(const PcxHeader& h, FIBITMAP* bitmap) {
 
 }  // namespace
 
-Bitmap ReadPcx(const std::uint8_t* data, std::size_t size, const PcxProgress* progress) {
+Bitmap ReadPcx(const PcxInput& input, std::size_t pieceSize) {
+    std::uint8_t head[kPcxHeaderSize];
     PcxHeader h;
-    if (!ReadPcxHeader(data, size, h) || !IsPcxLoadable(h, size) || !Handles(h)) return nullptr;
+    if (input.size < kPcxHeaderSize || input.read(input.context, 0, head, kPcxHeaderSize) != kPcxHeaderSize ||
+        !ReadPcxHeader(head, kPcxHeaderSize, h) || !IsPcxLoadable(h, input.size) || !Handles(h))
+        return nullptr;
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
-    std::size_t dataEnd = size;
-    ProgressReport report{progress, data};
+    Pieces pieces{input, kPcxHeaderSize, input.size, std::vector<std::uint8_t>(std::max<std::size_t>(pieceSize, 2))};
+    PixelStream stream{pieces.buffer.data(), pieces.buffer.data(), h.encoding != 0, &pieces};
     Bitmap bitmap;
     if (h.bitsPerPixel == 8 && h.planes >= 3) {
         bitmap.reset(FreeImage_Allocate(width, height, 8 * h.planes, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                         FI_RGBA_BLUE_MASK));
         if (!bitmap) return nullptr;
-        PixelStream stream{data + kPcxHeaderSize, data + dataEnd, h.encoding != 0};
-        DecodeTrueColour(h, stream, report, bitmap.get());
+        DecodeTrueColour(h, stream, bitmap.get());
     } else {
-        const std::vector<PcxRgb> colours = PcxColourTable(h, data, size);
+        std::uint8_t last[kPcxVgaPaletteBytes];
+        const bool haveLast = h.bitsPerPixel == 8 && input.size >= kPcxHeaderSize + kPcxVgaPaletteBytes &&
+                              input.read(input.context, input.size - kPcxVgaPaletteBytes, last, sizeof last) == sizeof last;
+        const std::vector<PcxRgb> colours = PcxColourTable(h, haveLast ? last : nullptr, input.size);
         // The palette at the end is not pixel data, even for a file whose pixels fall short.
-        if (colours.size() == 256 && PcxHasVgaPalette(data, size)) dataEnd = size - kPcxVgaPaletteBytes;
+        if (PcxHasVgaPalette(haveLast ? last : nullptr, input.size)) pieces.dataEnd = input.size - kPcxVgaPaletteBytes;
         const bool straight = h.planes == 1 && h.bitsPerPixel != 2;
         bitmap.reset(FreeImage_Allocate(width, height, straight ? h.bitsPerPixel : 4));
         if (!bitmap) return nullptr;
@@ -383,12 +410,34 @@ Bitmap ReadPcx(const std::uint8_t* data, std::size_t size, const PcxProgress* pr
             const PcxRgb c = i < colours.size() ? colours[i] : PcxRgb{0, 0, 0};
             palette[i] = RGBQUAD{c.b, c.g, c.r, 0};
         }
-        PixelStream stream{data + kPcxHeaderSize, data + dataEnd, h.encoding != 0};
         if (straight)
-            DecodeStraight(h, stream, report, bitmap.get(), DarkestIndex(colours));
+            DecodeStraight(h, stream, bitmap.get(), DarkestIndex(colours));
         else
-            DecodeIndexed(h, stream, report, bitmap.get(), DarkestIndex(colours));
+            DecodeIndexed(h, stream, bitmap.get(), DarkestIndex(colours));
     }
     SetResolution(h, bitmap.get());
     return bitmap;
+}
+
+namespace {
+
+struct Memory {
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+std::size_t ReadMemory(void* context, std::uint64_t offset, std::uint8_t* to, std::size_t count) {
+    const auto& m = *static_cast<const Memory*>(context);
+    if (offset >= m.size) return 0;
+    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, m.size - offset));
+    std::memcpy(to, m.data + offset, taken);
+    return taken;
+}
+
+}  // namespace
+
+Bitmap ReadPcx(const std::uint8_t* data, std::size_t size, std::size_t pieceSize) {
+    if (!data) return nullptr;
+    Memory memory{data, size};
+    return ReadPcx(PcxInput{size, ReadMemory, &memory}, pieceSize);
 }

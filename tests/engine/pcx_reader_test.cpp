@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/pcx_load.h"
 #include "engine/pcx_reader.h"
@@ -303,13 +304,19 @@ std::vector<DamageCase> DamageCases() {
     };
 }
 
+// Sizes of the pieces the pixel data is read in: from one byte, so that every code, run and line
+// straddles the end of a piece, to all of a small file at once.
+const std::size_t kPieceSizes[] = {1, 2, 3, 64, 129, 1000, kPcxPieceSize};
+
 TEST(PcxReader, DamagedDataStaysInsideThePicture) {
     for (const DamageCase& c : DamageCases()) {
         const std::vector<std::uint8_t> bytes = WithData(c.header, c.data);
-        const Bitmap decoded = ReadPcx(bytes.data(), bytes.size());
-        ASSERT_TRUE(decoded) << c.name;
-        Variant v{c.name, 0, c.header, c.expected};
-        ExpectPicture(decoded.get(), v, "from memory");
+        for (const std::size_t piece : kPieceSizes) {
+            const Bitmap decoded = ReadPcx(bytes.data(), bytes.size(), piece);
+            ASSERT_TRUE(decoded) << c.name;
+            Variant v{c.name, 0, c.header, c.expected};
+            ExpectPicture(decoded.get(), v, "in pieces of " + std::to_string(piece));
+        }
     }
 }
 
@@ -424,19 +431,21 @@ TEST(PcxReader, LongLinesDecodeExactly) {
         if (c.layout == LongLineCase::kUncompressed) data = stream;
         else AppendRuns(stream, c.layout == LongLineCase::kOneStream ? stream.size() : static_cast<std::size_t>(c.bytesPerLine), data);
         const std::vector<std::uint8_t> bytes = WithData(header, data);
-        const Bitmap bitmap = ReadPcx(bytes.data(), bytes.size());
-        ASSERT_TRUE(bitmap) << c.name;
         const std::size_t bpl = static_cast<std::size_t>(c.bytesPerLine);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                const std::vector<std::uint8_t>& line = lines[static_cast<std::size_t>(y)];
-                const auto ux = static_cast<std::size_t>(x);
-                Rgba expected = kBlack;  // where the data does not reach
-                if (c.bits == 1 && ux / 8 < line.size()) expected = (line[ux / 8] >> (7 - x % 8)) & 1 ? kWhite : kBlack;
-                if (c.bits == 8 && c.planes == 1 && ux < line.size()) expected = {line[ux], line[ux], line[ux]};
-                if (c.planes == 3 && 2 * bpl + ux < line.size()) expected = {line[ux], line[bpl + ux], line[2 * bpl + ux]};
-                ASSERT_EQ(ColourAt(bitmap.get(), x, y), expected) << c.name << " at " << x << "," << y;
-            }
+        for (const std::size_t piece : kPieceSizes) {
+            const Bitmap bitmap = ReadPcx(bytes.data(), bytes.size(), piece);
+            ASSERT_TRUE(bitmap) << c.name;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const std::vector<std::uint8_t>& line = lines[static_cast<std::size_t>(y)];
+                    const auto ux = static_cast<std::size_t>(x);
+                    Rgba expected = kBlack;  // where the data does not reach
+                    if (c.bits == 1 && ux / 8 < line.size()) expected = (line[ux / 8] >> (7 - x % 8)) & 1 ? kWhite : kBlack;
+                    if (c.bits == 8 && c.planes == 1 && ux < line.size()) expected = {line[ux], line[ux], line[ux]};
+                    if (c.planes == 3 && 2 * bpl + ux < line.size()) expected = {line[ux], line[bpl + ux], line[2 * bpl + ux]};
+                    ASSERT_EQ(ColourAt(bitmap.get(), x, y), expected) << c.name << " at " << x << "," << y << ", pieces of " << piece;
+                }
+        }
     }
 }
 

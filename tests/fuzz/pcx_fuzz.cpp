@@ -1,10 +1,12 @@
 // libFuzzer target for the PCX decoder: the header guard and the decoding of every kind, checked
-// against a plain byte-by-byte decoding for 256-colour and RGB files, then the conversions that
-// bring a picture to a depth the JPEG encoder takes.
+// against a plain byte-by-byte decoding for 256-colour and RGB files and against a decoding from
+// small pieces of the file, then the conversions that bring a picture to a depth the JPEG encoder
+// takes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/pcx_header.h"
@@ -51,7 +53,8 @@ int Brightness(const RGBQUAD& c) { return c.rgbRed + c.rgbGreen + c.rgbBlue; }
 void CheckAgainstPlainDecoding(const Bitmap& bitmap, const PcxHeader& h, const std::uint8_t* data, std::size_t size) {
     if (h.bitsPerPixel != 8 || (h.planes != 1 && h.planes != 3)) return;
     const bool indexed = h.planes == 1;
-    const std::size_t dataEnd = indexed && PcxHasVgaPalette(data, size) ? size - kPcxVgaPaletteBytes : size;
+    const std::uint8_t* last = size >= kPcxVgaPaletteBytes ? data + size - kPcxVgaPaletteBytes : nullptr;
+    const std::size_t dataEnd = indexed && PcxHasVgaPalette(last, size) ? size - kPcxVgaPaletteBytes : size;
     const auto lines = PlainLines(h, data + kPcxHeaderSize, data + dataEnd);
     const RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
     int darkest = 3 * 255;
@@ -72,6 +75,17 @@ void CheckAgainstPlainDecoding(const Bitmap& bitmap, const PcxHeader& h, const s
                 std::abort();
         }
     }
+}
+
+// Both decodings hold the same bytes, padding and palette included.
+bool SameBitmap(FIBITMAP* a, FIBITMAP* b) {
+    if (!a || !b) return !a && !b;
+    if (FreeImage_GetBPP(a) != FreeImage_GetBPP(b) || FreeImage_GetHeight(a) != FreeImage_GetHeight(b) ||
+        FreeImage_GetPitch(a) != FreeImage_GetPitch(b) || FreeImage_GetColorsUsed(a) != FreeImage_GetColorsUsed(b))
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(FreeImage_GetPitch(a)) * FreeImage_GetHeight(a);
+    return std::memcmp(FreeImage_GetBits(a), FreeImage_GetBits(b), bytes) == 0 &&
+           std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b), FreeImage_GetColorsUsed(a) * sizeof(RGBQUAD)) == 0;
 }
 
 // A decoded picture must have the size its header declares.
@@ -96,6 +110,9 @@ void ConvertAndEncode(const Bitmap& bitmap, const std::uint8_t* data, std::size_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ConvertAndEncode(ReadPcx(data, size), data, size);
+    const Bitmap bitmap = ReadPcx(data, size);
+    // Pieces of 1 to 160 bytes, so that codes, runs and lines straddle the ends of pieces.
+    if (!SameBitmap(bitmap.get(), ReadPcx(data, size, 1 + size % 160).get())) std::abort();
+    ConvertAndEncode(bitmap, data, size);
     return 0;
 }
