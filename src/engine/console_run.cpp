@@ -16,6 +16,7 @@
 #include "engine/job.h"
 #include "engine/output_depth.h"
 #include "engine/steps.h"
+#include "engine/watermark_check.h"
 #include "engine/worker.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
@@ -190,16 +191,17 @@ int RunConsoleConversion(bool quiet) {
         Debug("Watermark background color: " + w.backColor);
         Debug("Watermark background opacity: " + Num(w.backOpacity));
         DebugPlacement(w.textBoundary, w.textPosition, w.textXOffset, w.textYOffset, w.textRotation, w.textSize);
-        font.loaded = LoadWatermarkFont();
-        if (!font.loaded) return Fail("Invalid watermark font");
     } else if (w.doWatermark == 2) {
         Debug("Watermark image: " + w.image);
         Debug("Watermark greyscale: " + Num(w.imageGreyscale));
         Debug("Watermark opacity: " + Num(w.imageOpacity));
         DebugPlacement(w.imageBoundary, w.imagePosition, w.imageXOffset, w.imageYOffset, w.imageRotation,
                        w.imageSize);
-        if (FileSize(w.image) <= 0) return Fail("Invalid watermark image");
     }
+    const WatermarkCheck stamp = PrepareWatermark();
+    font.loaded = stamp == WatermarkCheck::Ready && w.doWatermark == 1;
+    if (stamp == WatermarkCheck::FontNotLoaded) return Fail("Invalid watermark font");
+    if (stamp != WatermarkCheck::Ready) return Fail("Invalid watermark image");
 
     // Naming and timestamps.
     const auto& adv = s.advanced;

@@ -1,6 +1,10 @@
 // The conversion worker thread: walks the input file map, converts, names and stamps outputs.
 #include "engine/worker.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <optional>
+
 #include "base/platform.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
@@ -10,6 +14,18 @@
 ConversionProgress Progress;
 
 namespace {
+// The pause and the test hold. The worker waits on the condition variable at a checkpoint while
+// either is on; the thread that paused it wakes it by clearing them.
+struct WorkerGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool paused = false;
+    std::optional<WorkerStep> holdAt;     // the test hook's step, until the worker reaches it
+    bool held = false;                    // the worker reached holdAt and waits for ReleaseWorker
+    std::optional<WorkerStep> waitingAt;  // where the worker waits now
+};
+WorkerGate Gate;
+
 // Gives the output its modification time by Advanced/File Timestamp. Failures are ignored.
 void ApplyTimestamp() {
     switch (Settings.advanced.fileTimestamp) {
@@ -33,6 +49,8 @@ void ResetProgress() {
     Progress.currentFile.clear();
     Progress.convertedCount = 0;
     Progress.runFlag = 1;
+    std::lock_guard gate(Gate.mutex);
+    Gate.paused = false;
 }
 
 int ConversionWorker(void*) {
@@ -48,6 +66,7 @@ int ConversionWorker(void*) {
             Progress.currentIndex = started;
             Progress.currentFile = Job.inputPath;
         }
+        WorkerCheckpoint(WorkerStep::BeforeInput);
         if (debug) PrintLine("Processing: " + Job.inputPath);
         const bool ok = ConvertOneImage();
         if (debug) {
@@ -60,16 +79,61 @@ int ConversionWorker(void*) {
         ++Job.counter;
         ApplyTimestamp();
     }
+    WorkerCheckpoint(WorkerStep::BeforeEnd);
     std::lock_guard lock(Progress.mutex);
     Progress.convertedCount = converted;
     return 0;
 }
 
-std::thread StartConversionWorker() {
-    return std::thread([] { ConversionWorker(nullptr); });
+std::thread StartConversionWorker(std::atomic<bool>* ended) {
+    if (ended) ended->store(false);
+    return std::thread([ended] {
+        ConversionWorker(nullptr);
+        if (ended) ended->store(true);
+    });
 }
 
 void RequestStop() {
     std::lock_guard lock(Progress.mutex);
     Progress.runFlag = 0;
+}
+
+void WorkerCheckpoint(WorkerStep step) {
+    std::unique_lock lock(Gate.mutex);
+    if (Gate.holdAt == step) Gate.held = true;
+    if (!Gate.paused && !Gate.held) return;
+    Gate.waitingAt = step;
+    Gate.changed.notify_all();
+    Gate.changed.wait(lock, [] { return !Gate.paused && !Gate.held; });
+    Gate.waitingAt.reset();
+    Gate.changed.notify_all();
+}
+
+void PauseWorker() {
+    std::lock_guard lock(Gate.mutex);
+    Gate.paused = true;
+}
+
+void ResumeWorker() {
+    std::lock_guard lock(Gate.mutex);
+    Gate.paused = false;
+    Gate.changed.notify_all();
+}
+
+void HoldWorkerAt(WorkerStep step) {
+    std::lock_guard lock(Gate.mutex);
+    Gate.holdAt = step;
+}
+
+void ReleaseWorker() {
+    std::lock_guard lock(Gate.mutex);
+    Gate.holdAt.reset();
+    Gate.held = false;
+    Gate.changed.notify_all();
+}
+
+bool WaitForWorkerAt(WorkerStep step, int milliseconds) {
+    std::unique_lock lock(Gate.mutex);
+    return Gate.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                 [step] { return Gate.waitingAt == step; });
 }

@@ -18,11 +18,31 @@ struct ConversionProgress {
 
 extern ConversionProgress Progress;
 
-// Clears the progress block for a new run: index 0, no file, count 0, run flag 1.
+// Clears the progress block for a new run: index 0, no file, count 0, run flag 1, not paused.
 void ResetProgress();
 // The thread procedure: converts every queued input while the run flag allows; returns 0.
 int ConversionWorker(void* unused);
-// Starts ConversionWorker on its own thread.
-std::thread StartConversionWorker();
+// Starts ConversionWorker on its own thread. When given, *ended becomes true once it has returned
+// (the starter's test whether the worker is still running).
+std::thread StartConversionWorker(std::atomic<bool>* ended = nullptr);
 // Asks a running worker to stop before its next input.
 void RequestStop();
+
+// Places in a run where the worker honours a pause: before each input, between the steps of the
+// single-image pipeline, and before it stores its count and ends. It never waits while it holds
+// the progress block's mutex.
+enum class WorkerStep : int { BeforeInput, Loaded, Transformed, Adjusted, Drawn, BeforeSave, BeforeEnd };
+
+// Called by the worker at each of those places: waits while the worker is paused (or held there).
+void WorkerCheckpoint(WorkerStep step);
+// A cooperative pause: the worker stops at its next checkpoint and waits there until resumed.
+// Resume before clearing the run flag, so that a stop takes effect at once.
+void PauseWorker();
+void ResumeWorker();
+
+// Test hook: the worker waits at the next checkpoint of this step until ReleaseWorker, so that a
+// test can look at a run at a known point without depending on timing.
+void HoldWorkerAt(WorkerStep step);
+void ReleaseWorker();
+// Waits (at most the given time) until the worker is waiting at this step; true when it is.
+bool WaitForWorkerAt(WorkerStep step, int milliseconds);

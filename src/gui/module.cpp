@@ -21,7 +21,7 @@ void RunUninstallPrompt() {
 
 const LumadexModule Module = {
     LUMADEX_MODULE_ABI, RunWindowMode,     RunScreenshots, RunUninstallPrompt, StartDrawing,
-    LoadWatermarkFont,  FreeWatermarkFont, DrawFrameRegion, DrawTextStamp,     DrawPictureStamp,
+    FillWatermarkFontSlot, EmptyWatermarkFontSlot, DrawFrameRegion, DrawTextStamp, DrawPictureStamp,
     FreeCanvas,
 };
 

@@ -14,9 +14,10 @@ bool ExportCanvas(QImage image, LumadexCanvas* out);
 void FreeCanvas(LumadexCanvas* canvas);
 QColor ToQColor(LumadexColor colour);
 
-// watermark_font.cpp: the watermark font slot.
-int LoadWatermarkFont(const LumadexFontRequest* request);
-void FreeWatermarkFont();
+// watermark_font.cpp: the watermark font slot (named apart from the core's LoadWatermarkFont and
+// FreeWatermarkFont, which reach these through the module table).
+int FillWatermarkFontSlot(const LumadexFontRequest* request);
+void EmptyWatermarkFontSlot();
 // The loaded font, or nullptr.
 const QFont* WatermarkFont();
 

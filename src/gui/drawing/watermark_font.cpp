@@ -65,7 +65,7 @@ bool FamilyInstalled(const char* family) {
 }
 }  // namespace
 
-int LoadWatermarkFont(const LumadexFontRequest* request) {
+int FillWatermarkFontSlot(const LumadexFontRequest* request) {
     Slot.reset();
     if (!request || request->pointSize <= 0 || !FamilyInstalled(request->family)) return 0;
     QFont font(QString::fromUtf8(request->family));
@@ -84,6 +84,6 @@ int LoadWatermarkFont(const LumadexFontRequest* request) {
     return 1;
 }
 
-void FreeWatermarkFont() { Slot.reset(); }
+void EmptyWatermarkFontSlot() { Slot.reset(); }
 
 const QFont* WatermarkFont() { return Slot ? &*Slot : nullptr; }

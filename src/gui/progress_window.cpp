@@ -1,0 +1,260 @@
+// Window 3: runs the conversion worker on its own thread and polls its progress block every
+// 15 ms from the window's own event loop, so the window keeps painting during a long picture.
+// The close box asks whether to stop while the worker waits at its next checkpoint.
+#include "gui/progress_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/input_files.h"
+#include "engine/worker.h"
+#include "gui/child_window.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "settings/texts.h"
+
+ProgressWindowParts ProgressWindow;
+
+namespace {
+
+constexpr int kLineWidth = 280;  // width of label 338 in pixels
+constexpr int kPollMilliseconds = 15;
+
+std::thread Worker;
+std::atomic<bool> WorkerEnded{true};
+QEventLoop* Loop = nullptr;
+
+QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
+
+// "Converting (1/1)", "Conversion complete (0/1)".
+QString TitleWithProgress(const QString& head, int index, int total) {
+    return head + " " +
+           QString::fromStdString(FormatText(GetText("Msg", "Progress"), std::to_string(index), std::to_string(total)));
+}
+
+int CharacterCount(const QString& text) { return static_cast<int>(text.toStdU32String().size()); }
+
+void SetLabel(const QString& text) {
+    ProgressWindow.label->setText(text);
+    ProgressWindow.label->setAccessibleName(text);
+}
+
+void EndLoop() {
+    ProgressWindow.quit = true;
+    if (Loop) Loop->quit();
+}
+
+// The close box and Escape are close requests; the window never closes by itself.
+class ProgressWindowEvents : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != ProgressWindow.window) return false;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            RequestProgressClose();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            RequestProgressClose();
+            return true;
+        }
+        return false;
+    }
+};
+
+// The result once the worker has ended: it is joined here, before anything else is shown.
+void ShowResult() {
+    ProgressWindowParts& p = ProgressWindow;
+    if (Worker.joinable()) Worker.join();
+    std::int32_t converted = 0;
+    {
+        std::lock_guard lock(Progress.mutex);
+        converted = Progress.convertedCount;
+    }
+    const QString stopped = Text("Msg", "Conversion is not complete");
+    if (p.stopRequested) {
+        SetStatusText(stopped);
+        p.window->setWindowTitle(TitleWithProgress(stopped, p.lastRead, p.total));
+        SetLabel(stopped);
+    } else {
+        // A run that wrote nothing is not reported as complete; the count says what happened.
+        const QString head = converted > 0 ? Text("Msg", "Conversion complete") : stopped;
+        SetStatusText(head);
+        p.window->setWindowTitle(TitleWithProgress(head, p.lastRead, p.total));
+        SetLabel(QString::fromStdString(
+            FormatText(GetText("Msg", "Files converted"), std::to_string(converted), std::to_string(p.total))));
+        p.bar->setValue(p.total + 1);
+    }
+    p.bar->setAccessibleDescription(p.window->windowTitle());
+    p.ok->setEnabled(true);
+    p.ok->setFocus();
+    p.endHandled = true;
+}
+
+// The application is ending while the window is open: stop after the file in hand, keep painting
+// until the worker has ended, then leave without waiting for OK.
+void FinishForQuit() {
+    ProgressWindowParts& p = ProgressWindow;
+    p.appQuitting = true;
+    if (p.started && !WorkerEnded.load()) {
+        ResumeWorker();
+        RequestStop();
+        p.stopRequested = true;
+        while (!WorkerEnded.load()) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+        }
+    }
+    PollProgress();
+    p.quit = true;
+}
+
+}  // namespace
+
+bool ProgressWorkerEnded() { return WorkerEnded.load(); }
+
+QString ShortenMiddle(const QString& text, int n) {
+    const std::u32string characters = text.toStdU32String();
+    if (text.isEmpty() || static_cast<int>(characters.size()) <= n) return text;
+    const std::size_t k = static_cast<std::size_t>(std::max(0, (n - 3) / 2));
+    return QString::fromStdU32String(characters.substr(0, k)) + "..." +
+           QString::fromStdU32String(characters.substr(characters.size() - k));
+}
+
+bool AskBreakConversion() { return AskQuestion(Text("Msg", "Warning"), Text("Msg", "Ask break conversion")); }
+
+void OpenProgressWindow() {
+    ProgressWindow = ProgressWindowParts{};
+    ProgressWindowParts& p = ProgressWindow;
+    p.total = static_cast<int>(InputFiles.size());
+
+    QDialog* window = MakeChildWindow(Text("Dialog", "Convert Progress"), 300, 110);
+    window->installEventFilter(new ProgressWindowEvents(window));
+    p.window = window;
+
+    p.label = new QLabel(window);
+    p.label->setGeometry(10, 13, kLineWidth, 20);
+    p.bar = new QProgressBar(window);
+    p.bar->setGeometry(10, 40, kLineWidth, 20);
+    p.bar->setRange(0, p.total + 1);
+    p.bar->setValue(0);
+    p.bar->setTextVisible(false);
+    p.bar->setAccessibleName(Text("Dialog", "Convert Progress"));
+    p.ok = new QPushButton(Text("Dialog", "OK"), window);
+    p.ok->setGeometry(110, 75, 80, 25);
+    p.ok->setDefault(true);
+    p.ok->setEnabled(false);
+    QObject::connect(p.ok, &QPushButton::clicked, [] {
+        if (ProgressWindow.endHandled) EndLoop();
+    });
+
+    ShowChildWindow(window);
+    window->setFocus();
+
+    const int measured = QFontMetrics(window->font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
+    p.charWidth = measured > 0 ? measured : 7;
+    p.charsPerLine = kLineWidth / p.charWidth;
+
+    ResetProgress();
+    try {
+        Worker = StartConversionWorker(&WorkerEnded);
+        p.started = true;
+    } catch (const std::system_error&) {
+        // No thread: no progress, OK stays disabled and the close box dismisses the window.
+        WorkerEnded = true;
+    }
+}
+
+void PollProgress() {
+    ProgressWindowParts& p = ProgressWindow;
+    if (!p.window || !p.started || p.endHandled) return;
+    if (WorkerEnded.load()) {
+        ShowResult();
+        if (p.appQuitting) EndLoop();
+        return;
+    }
+    int index = 0;
+    std::string file;
+    {
+        std::lock_guard lock(Progress.mutex);
+        index = Progress.currentIndex;
+        file = Progress.currentFile;
+    }
+    p.lastRead = index;
+    if (index <= p.lastShown) return;
+    p.lastShown = index;
+    p.window->setWindowTitle(TitleWithProgress(Text("Dialog", "Convert Progress"), index, p.total));
+    QString shown = QString::fromStdString(file);
+    if (CharacterCount(shown) * p.charWidth > kLineWidth) shown = ShortenMiddle(shown, p.charsPerLine);
+    SetLabel(shown);
+    p.bar->setValue(index);
+}
+
+void RequestProgressClose() {
+    ProgressWindowParts& p = ProgressWindow;
+    if (!p.window) return;
+    if (p.started && !WorkerEnded.load()) {
+        // The worker waits at its next checkpoint while the question is on the screen, and goes
+        // on before the run flag is cleared.
+        PauseWorker();
+        const bool stop = AskBreakConversion();
+        ResumeWorker();
+        if (stop) {
+            RequestStop();
+            p.stopRequested = true;
+        }
+        // No carries on; an earlier Yes stands, since the run flag cannot be raised again.
+        return;
+    }
+    PollProgress();  // an end that no poll has shown yet
+    EndLoop();
+}
+
+void RunProgressLoop() {
+    ProgressWindowParts& p = ProgressWindow;
+    if (!p.window) return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMilliseconds);
+    QObject::connect(&poll, &QTimer::timeout, &PollProgress);
+    poll.start();
+    Loop = &loop;
+    while (!p.quit) {
+        loop.exec();
+        // Leaving without our own quit means the application is ending.
+        if (!p.quit) FinishForQuit();
+    }
+    Loop = nullptr;
+}
+
+void CloseProgressWindow() {
+    ProgressWindowParts& p = ProgressWindow;
+    if (Worker.joinable()) {
+        ResumeWorker();
+        if (!WorkerEnded.load()) RequestStop();
+        Worker.join();
+    }
+    DisposeChildWindow(p.window);
+    ProgressWindow = ProgressWindowParts{};
+}
+
+void RunProgressWindow() {
+    OpenProgressWindow();
+    RunProgressLoop();
+    CloseProgressWindow();
+}
