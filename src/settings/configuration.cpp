@@ -22,7 +22,7 @@ namespace {
 // The layout version this program writes.
 constexpr std::int32_t kConfigurationVersion = 17;
 
-using FieldRef = std::variant<std::int32_t*, std::uint8_t*, std::string*, float*>;
+using FieldRef = SettingField;
 
 struct Binding {
     const char* group;
@@ -190,9 +190,9 @@ const std::vector<Binding>& Bindings() {
     return bindings;
 }
 
-// An optional sign and the digits that follow it; anything else ends the number, and a value
-// without leading digits is 0. Values beyond the 32-bit range are held at its ends.
-std::int32_t ReadInteger(std::string_view text) {
+}  // namespace
+
+std::int32_t ReadWholeNumber(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -210,6 +210,14 @@ std::int32_t ReadInteger(std::string_view text) {
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
+
+const SettingField* FindSettingField(std::string_view group, std::string_view key) {
+    for (const Binding& binding : Bindings())
+        if (group == binding.group && key == binding.key) return &binding.field;
+    return nullptr;
+}
+
+namespace {
 
 // A decimal fraction, independent of the process locale; unreadable or non-finite text is 0.
 float ReadFraction(std::string_view text) {
@@ -231,9 +239,9 @@ std::string WriteFraction(float value) {
 
 void ReadValue(const FieldRef& field, const std::string& text) {
     if (auto p = std::get_if<std::int32_t*>(&field)) {
-        **p = ReadInteger(text);
+        **p = ReadWholeNumber(text);
     } else if (auto p = std::get_if<std::uint8_t*>(&field)) {
-        **p = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ReadInteger(text)) & 0xFF);
+        **p = static_cast<std::uint8_t>(static_cast<std::uint32_t>(ReadWholeNumber(text)) & 0xFF);
     } else if (auto p = std::get_if<std::string*>(&field)) {
         **p = text;
     } else if (auto p = std::get_if<float*>(&field)) {
