@@ -8,9 +8,11 @@
 #include <cstdio>
 
 #include "engine/input_files.h"
+#include "gui/app_identity.h"
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/lone_file_start.h"
 #include "gui/main_window.h"
 #include "gui/themes.h"
 #include "gui/toolkit_messages.h"
@@ -58,6 +60,7 @@ bool StartWindowApplication() {
     }
     QApplication::setOrganizationName("Quillon");
     QApplication::setApplicationName("lumadex");
+    SetApplicationIdentity();
     QApplication::setQuitOnLastWindowClosed(false);
     return true;
 }
@@ -78,6 +81,7 @@ void RunWindowMode() {
     InputFileAddedHook = ShowAddedInputFile;
     CreateMainWindow();
     FinishMainWindow();
+    AddLoneFileParameter();
     RunMainLoop();
     CloseMainWindow();
 }
