@@ -53,6 +53,12 @@ void SetLabel(const QString& text) {
     ProgressWindow.label->setAccessibleName(text);
 }
 
+// The title, which screen readers read as the window's name too.
+void SetTitle(const QString& title) {
+    ProgressWindow.window->setWindowTitle(title);
+    ProgressWindow.window->setAccessibleName(title);
+}
+
 void EndLoop() {
     ProgressWindow.quit = true;
     if (Loop) Loop->quit();
@@ -89,18 +95,17 @@ void ShowResult() {
     const QString stopped = Text("Msg", "Conversion is not complete");
     if (p.stopRequested) {
         SetStatusText(stopped);
-        p.window->setWindowTitle(TitleWithProgress(stopped, p.lastRead, p.total));
+        SetTitle(TitleWithProgress(stopped, p.lastRead, p.total));
         SetLabel(stopped);
     } else {
         // A run that wrote nothing is not reported as complete; the count says what happened.
         const QString head = converted > 0 ? Text("Msg", "Conversion complete") : stopped;
         SetStatusText(head);
-        p.window->setWindowTitle(TitleWithProgress(head, p.lastRead, p.total));
+        SetTitle(TitleWithProgress(head, p.lastRead, p.total));
         SetLabel(QString::fromStdString(
             FormatText(GetText("Msg", "Files converted"), std::to_string(converted), std::to_string(p.total))));
         p.bar->setValue(p.total + 1);
     }
-    p.bar->setAccessibleDescription(p.window->windowTitle());
     p.ok->setEnabled(true);
     p.ok->setFocus();
     p.endHandled = true;
@@ -198,7 +203,7 @@ void PollProgress() {
     p.lastRead = index;
     if (index <= p.lastShown) return;
     p.lastShown = index;
-    p.window->setWindowTitle(TitleWithProgress(Text("Dialog", "Convert Progress"), index, p.total));
+    SetTitle(TitleWithProgress(Text("Dialog", "Convert Progress"), index, p.total));
     QString shown = QString::fromStdString(file);
     if (CharacterCount(shown) * p.charWidth > kLineWidth) shown = ShortenMiddle(shown, p.charsPerLine);
     SetLabel(shown);
@@ -207,7 +212,7 @@ void PollProgress() {
 
 void RequestProgressClose() {
     ProgressWindowParts& p = ProgressWindow;
-    if (!p.window) return;
+    if (!p.window || p.appQuitting) return;  // when quitting, the stop is already asked for
     if (p.started && !WorkerEnded.load()) {
         // The worker waits at its next checkpoint while the question is on the screen, and goes
         // on before the run flag is cleared.

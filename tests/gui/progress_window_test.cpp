@@ -85,6 +85,7 @@ TEST_F(MainWindowTest, TheProgressWindowIsModalAndNamedAndShowsTheRunningFile) {
     PollProgress();
     EXPECT_EQ(p.window->windowTitle(), "Converting (1/1)");
     EXPECT_EQ(p.label->accessibleName(), p.label->text());
+    EXPECT_EQ(p.window->accessibleName(), "Converting (1/1)");
     ReleaseWorker();
     ASSERT_TRUE(Eventually([] { return ProgressWorkerEnded(); }));
     PollProgress();
