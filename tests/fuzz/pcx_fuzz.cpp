@@ -84,8 +84,9 @@ bool SameBitmap(FIBITMAP* a, FIBITMAP* b) {
         FreeImage_GetPitch(a) != FreeImage_GetPitch(b) || FreeImage_GetColorsUsed(a) != FreeImage_GetColorsUsed(b))
         return false;
     const std::size_t bytes = static_cast<std::size_t>(FreeImage_GetPitch(a)) * FreeImage_GetHeight(a);
+    const std::size_t colours = FreeImage_GetColorsUsed(a);
     return std::memcmp(FreeImage_GetBits(a), FreeImage_GetBits(b), bytes) == 0 &&
-           std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b), FreeImage_GetColorsUsed(a) * sizeof(RGBQUAD)) == 0;
+           (colours == 0 || std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b), colours * sizeof(RGBQUAD)) == 0);
 }
 
 // A decoded picture must have the size its header declares.
