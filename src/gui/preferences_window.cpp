@@ -107,6 +107,8 @@ void BuildHeader(QDialog* window) {
 QPushButton* MakeButton(QDialog* window, const char* key, int x) {
     auto* button = new QPushButton(Text("Dialog", key), window);
     button->setGeometry(x, 315, 80, 25);
+    // No button is the default: Enter ends the typing in a spinner and does nothing else.
+    button->setAutoDefault(false);
     return button;
 }
 

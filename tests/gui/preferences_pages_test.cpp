@@ -430,19 +430,26 @@ TEST_F(PreferencesTest, TypingIntoASpinnerClampsItAndMovesTheSlider) {
         {"Adjustment/Image Brightness", "-250", "-100", 0},
         {"Adjustment/Image Contrast", "-40", "-40", 60},
         {"Frame/Solid Opacity", "0", "1", 1},
+        {"Transform/Image Rotation", "400", "360", 360},
         {"Output/JPG Quality", "1000", "100", 100},
         {"Adjustment/Image Gamma", "1.5", "1.50", 150},
         {"Adjustment/Image Gamma", "12", "9.99", 999},
         {"Adjustment/Image Gamma", "0", "0.01", 1},
     };
     OpenPreferences();
+    // Enter only ends the typing: it presses no button (a colour button would take this colour).
+    dialogs_->colors = {QColor(1, 2, 3)};
     for (const Case& c : cases) {
         Preferences.categories->setCurrentRow(Row(c.setting).page);
-        if (c.setting == std::string("Frame/Solid Opacity")) List("Frame/Do Frame")->setCurrentIndex(1);
+        List("Frame/Do Frame")->setCurrentIndex(1);
+        Switch("Transform/Do Image Rotation")->setChecked(true);
         TypeInto(Spinner(c.setting), c.typed, true);
         EXPECT_EQ(Spinner(c.setting)->text(), c.shown) << c.setting << " " << c.typed.toStdString();
         EXPECT_EQ(Slider(c.setting)->value(), c.slider) << c.setting << " " << c.typed.toStdString();
     }
+    EXPECT_EQ(dialogs_->colors.size(), 1u);
+    EXPECT_TRUE(dialogs_->messages.empty());
+    ASSERT_NE(Preferences.window, nullptr);
     TypeInto(Spinner("Adjustment/Image Gamma"), "12", false);
     Press(Preferences.ok);
     EXPECT_FLOAT_EQ(Settings.adjustment.imageGamma, 9.99f);

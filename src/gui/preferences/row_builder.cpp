@@ -90,6 +90,17 @@ void AddDepthItems(QComboBox* list, const char* format) {
     list->addItems(QString::fromStdString(LookupOutputFormat(format).depths).split(','));
 }
 
+// The items of the lists that do not depend on the settings.
+void AddListItems(QComboBox* list, const PreferencesRow& row) {
+    switch (row.kind) {
+    case RowKind::LanguageList: list->addItem("English"); break;
+    case RowKind::ThemeList: AddThemeItems(list); break;
+    case RowKind::FormatList: AddFormatItems(list, row.setting); break;
+    case RowKind::DepthList: AddDepthItems(list, row.extra); break;
+    default: AddItems(list, row.items); break;
+    }
+}
+
 QDateTimeEdit* MakeDateTimeField(QWidget* parent, int y) {
     auto* field = Place(new QDateTimeEdit(parent), 170, y, 240, 21);
     // Dates are local wall-clock seconds since 1970: shown as they are, kept within 32 bits.
@@ -121,33 +132,13 @@ void BuildPreferencesRow(PreferencesRowControls& c, QWidget* parent, int y) {
 
     switch (row.kind) {
     case RowKind::List:
-    case RowKind::FixedList: {
-        QComboBox* list = MakeList(parent, y);
-        AddItems(list, row.items);
-        c.field = list;
-        break;
-    }
-    case RowKind::LanguageList: {
-        QComboBox* list = MakeList(parent, y);
-        list->addItem("English");
-        c.field = list;
-        break;
-    }
-    case RowKind::ThemeList: {
-        QComboBox* list = MakeList(parent, y);
-        AddThemeItems(list);
-        c.field = list;
-        break;
-    }
-    case RowKind::FormatList: {
-        QComboBox* list = MakeList(parent, y);
-        AddFormatItems(list, row.setting);
-        c.field = list;
-        break;
-    }
+    case RowKind::FixedList:
+    case RowKind::LanguageList:
+    case RowKind::ThemeList:
+    case RowKind::FormatList:
     case RowKind::DepthList: {
         QComboBox* list = MakeList(parent, y);
-        AddDepthItems(list, row.extra);
+        AddListItems(list, row);
         c.field = list;
         break;
     }
@@ -164,6 +155,7 @@ void BuildPreferencesRow(PreferencesRowControls& c, QWidget* parent, int y) {
     case RowKind::ColourButton: {
         auto* button = Place(new QPushButton(parent), 170, y, 44, 22);
         button->setIconSize(QSize(34, 12));
+        button->setAutoDefault(false);
         c.field = button;
         c.colourText = Place(new QLineEdit(parent), 220, y, 190, 20);
         c.colourText->setReadOnly(true);
