@@ -3,8 +3,8 @@
 #
 # Built-in pictures (resources/icons/NAME.svg): rendered at 16, 24, 32, 48 and 64 pixels and at
 # 96 and 128 for screens of double density, and built into the window module under
-# :/pictures/NAME_SIZE.png; the About banner as :/pictures/banner.png (360 x 40) and
-# banner@2x.png.
+# :/pictures/NAME_SIZE.png; the About banner as :/pictures/banner_360.png (360 x 40) and
+# banner_720.png.
 #
 # The default theme (resources/themes/handdrawn/): its drawings rendered under the entry names
 # that its theme.cfg names (NAME_SIZE.png for each icon size, NAME_SIZE@2x.png at double size,
@@ -50,11 +50,11 @@ foreach(name IN LISTS LUMADEX_PICTURE_NAMES)
   render_pictures(builtin_pictures ${CMAKE_SOURCE_DIR}/resources/icons/${name}.svg ${pairs})
 endforeach()
 set(banner ${CMAKE_SOURCE_DIR}/resources/icons/banner.svg)
-add_custom_command(OUTPUT ${builtin_folder}/banner.png ${builtin_folder}/banner@2x.png
-  COMMAND ${RSVG_CONVERT} --width=360 --height=40 --output=${builtin_folder}/banner.png ${banner}
-  COMMAND ${RSVG_CONVERT} --width=720 --height=80 --output=${builtin_folder}/banner@2x.png ${banner}
+add_custom_command(OUTPUT ${builtin_folder}/banner_360.png ${builtin_folder}/banner_720.png
+  COMMAND ${RSVG_CONVERT} --width=360 --height=40 --output=${builtin_folder}/banner_360.png ${banner}
+  COMMAND ${RSVG_CONVERT} --width=720 --height=80 --output=${builtin_folder}/banner_720.png ${banner}
   DEPENDS ${banner} COMMENT "Rendering banner.svg" VERBATIM)
-list(APPEND builtin_pictures ${builtin_folder}/banner.png ${builtin_folder}/banner@2x.png)
+list(APPEND builtin_pictures ${builtin_folder}/banner_360.png ${builtin_folder}/banner_720.png)
 
 set(qrc ${CMAKE_BINARY_DIR}/pictures/builtin.qrc)
 set(entries "")

@@ -61,8 +61,8 @@ void LoadBuiltInImages() {
         }
     }
     QIcon banner;
-    banner.addFile(QStringLiteral(":/pictures/banner.png"), QSize(kBannerWidth, kBannerHeight));
-    banner.addFile(QStringLiteral(":/pictures/banner@2x.png"), QSize(2 * kBannerWidth, 2 * kBannerHeight));
+    banner.addFile(QStringLiteral(":/pictures/banner_360.png"), QSize(kBannerWidth, kBannerHeight));
+    banner.addFile(QStringLiteral(":/pictures/banner_720.png"), QSize(2 * kBannerWidth, 2 * kBannerHeight));
     Pictures[0] = banner;
 }
 

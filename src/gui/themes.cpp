@@ -114,6 +114,8 @@ std::string DoubleDensityName(const std::string& entry) {
 
 // Null unless the bytes are a PNG of at most kMaxPictureSide pixels either way that decodes.
 QImage DecodePicture(const std::string& bytes) {
+    static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.starts_with(kPngSignature)) return {};
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -233,11 +235,8 @@ std::string ReadThemeValue(const std::string& text, const std::string& section, 
     return CleanThemeValue(text.substr(equals + 1, valueEnd - equals - 1));
 }
 
-std::string CleanThemeValue(const std::string& text) {
-    std::string value = TrimChars(text, " ");
-    for (const char* chars : {"\t", "\r", "\n"}) value = TrimChars(value, chars);
-    return value;
-}
+// Spaces, tabs, carriage returns and line feeds go from both ends in any mix ("n \t" gives "n").
+std::string CleanThemeValue(const std::string& text) { return TrimChars(text, " \t\r\n"); }
 
 void RefreshInterfaceImages(int level, int formatIndex) {
     if (level == 2) {
