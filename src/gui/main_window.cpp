@@ -367,7 +367,12 @@ void SetStatusText(const QString& text) {
 QString StatusText() { return MainWindow.status ? MainWindow.status->text() : QString(); }
 
 void DisableMainWindow() {
-    if (MainWindow.window) MainWindow.window->setEnabled(false);
+    if (!MainWindow.window) return;
+    MainWindow.window->setEnabled(false);
+    // Disabling a window disables the windows it owns too; those stay usable, the child window
+    // that is opening among them.
+    for (QWidget* child : MainWindow.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow()) child->setEnabled(true);
 }
 
 void EnableMainWindow() {
