@@ -82,23 +82,35 @@ int main(int argc, char** argv) {
     OkWatcher watcher;
     application.installEventFilter(&watcher);
 
-    std::vector<double> console, window;
-    for (int round = 0; round < rounds; ++round) {
+    // Each round runs both; which goes first changes from round to round.
+    auto RunConsole = [&] {
         Job.consoleMode = 1;
         Job.commandLineInput = input;
         Job.currentOutputFolder = folder;
         Job.outputExtension.clear();
-        auto start = Clock::now();
+        const auto start = Clock::now();
         RunConsoleConversion(true);
-        console.push_back(Milliseconds(Clock::now() - start));
+        const double time = Milliseconds(Clock::now() - start);
         Job.consoleMode = 0;
-
+        return time;
+    };
+    auto RunWindow = [&] {
         MainWindow.inputBox->setText(QString::fromStdString(input));
         MainWindow.folderBox->clear();
         MainWindow.folderBox->addItem(QString::fromStdString(folder));
-        start = Clock::now();
+        const auto start = Clock::now();
         DispatchCommand(kCommandConvert);
-        window.push_back(Milliseconds(watcher.enabledAt - start));
+        return Milliseconds(watcher.enabledAt - start);
+    };
+    std::vector<double> console, window;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            console.push_back(RunConsole());
+            window.push_back(RunWindow());
+        } else {
+            window.push_back(RunWindow());
+            console.push_back(RunConsole());
+        }
         if (StatusText() != "Conversion complete") {
             std::fprintf(stderr, "window run did not complete: %s\n", StatusText().toStdString().c_str());
             return 1;

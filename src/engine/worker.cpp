@@ -85,11 +85,12 @@ int ConversionWorker(void*) {
     return 0;
 }
 
-std::thread StartConversionWorker(std::atomic<bool>* ended) {
+std::thread StartConversionWorker(std::atomic<bool>* ended, void (*whenEnded)()) {
     if (ended) ended->store(false);
-    return std::thread([ended] {
+    return std::thread([ended, whenEnded] {
         ConversionWorker(nullptr);
         if (ended) ended->store(true);
+        if (whenEnded) whenEnded();
     });
 }
 

@@ -23,8 +23,9 @@ void ResetProgress();
 // The thread procedure: converts every queued input while the run flag allows; returns 0.
 int ConversionWorker(void* unused);
 // Starts ConversionWorker on its own thread. When given, *ended becomes true once it has returned
-// (the starter's test whether the worker is still running).
-std::thread StartConversionWorker(std::atomic<bool>* ended = nullptr);
+// (the starter's test whether the worker is still running), and then whenEnded runs on the
+// worker's thread (a window uses it to look at the result at once rather than at its next poll).
+std::thread StartConversionWorker(std::atomic<bool>* ended = nullptr, void (*whenEnded)() = nullptr);
 // Asks a running worker to stop before its next input.
 void RequestStop();
 

@@ -83,6 +83,13 @@ public:
     }
 };
 
+// Runs on the worker's thread as it ends: the window shows the result without waiting for its
+// next poll. The window exists until the worker has been joined.
+void WakeWindow() {
+    if (QDialog* window = ProgressWindow.window)
+        QMetaObject::invokeMethod(window, &PollProgress, Qt::QueuedConnection);
+}
+
 // The result once the worker has ended: it is joined here, before anything else is shown.
 void ShowResult() {
     ProgressWindowParts& p = ProgressWindow;
@@ -177,7 +184,7 @@ void OpenProgressWindow() {
 
     ResetProgress();
     try {
-        Worker = StartConversionWorker(&WorkerEnded);
+        Worker = StartConversionWorker(&WorkerEnded, &WakeWindow);
         p.started = true;
     } catch (const std::system_error&) {
         // No thread: no progress, OK stays disabled and the close box dismisses the window.
