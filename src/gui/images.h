@@ -1,10 +1,14 @@
 // The numbered pictures of window mode: built-in artwork, replaced by themes.
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
+#include <QString>
 
 #include <string>
+#include <vector>
 
 // The picture of an image number; a null icon when the number holds none.
 QIcon ImageIcon(int number);
@@ -25,3 +29,18 @@ QIcon ButtonImage(const std::string& name);
 void LoadBuiltInImages();
 // Interface/UI Size code to pixels: 0..4 give 16, 24, 32, 48, 64; anything else 16.
 int IconPixelSize(int code);
+
+// Pictures larger than this either way are never decoded.
+inline constexpr int kMaxPictureSide = 1024;
+
+// One rendering of a picture at its pixel size: PNG data in memory, or a resource of the module.
+struct PictureRendering {
+    QSize size;
+    QByteArray png;
+    QString resource;
+};
+// A picture made of renderings at several sizes. A rendering is decoded only when a control first
+// asks for a size it serves (the smallest one at least that large, else the largest, scaled down
+// to fit), so that making pictures costs nothing at start. One that cannot be decoded draws
+// nothing.
+QIcon RenderedPicture(std::vector<PictureRendering> renderings);

@@ -3,23 +3,24 @@
 // A package is untrusted input. Its entries are looked up by their stored names and read into
 // memory, never extracted. Every size comes from the zip directory and is checked before anything
 // is allocated; an entry must read back whole at exactly that size (libzip checks its CRC at the
-// end); a picture must be a PNG whose stated dimensions are checked before it is decoded. Whatever
-// a package holds, the worst outcome is that pictures keep what they show.
+// end); a picture must be a PNG whose stated dimensions are checked before it is decoded, which
+// happens only when a control first shows it. A package that cannot be read, an entry that is
+// missing, too large or no PNG leave the pictures as they are; a PNG whose data turns out broken
+// when it is decoded shows nothing.
 #include "gui/themes.h"
 
 #include <zip.h>
 
-#include <QBuffer>
 #include <QComboBox>
-#include <QImage>
-#include <QImageReader>
 #include <QPushButton>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr zip_uint64_t kMaxConfigBytes = 64 * 1024;
 constexpr zip_uint64_t kMaxPictureBytes = 4 * 1024 * 1024;
-constexpr int kMaxPictureSide = 1024;
 // The display name is read from this many first bytes of theme.cfg.
 constexpr std::size_t kNameBytes = 255;
 
@@ -112,38 +112,30 @@ std::string DoubleDensityName(const std::string& entry) {
     return entry.substr(0, entry.size() - 4) + "@2x" + entry.substr(entry.size() - 4);
 }
 
-// Null unless the bytes are a PNG of at most kMaxPictureSide pixels either way that decodes.
-QImage DecodePicture(const std::string& bytes) {
-    static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.starts_with(kPngSignature)) return {};
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-        return {};
-    QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
+// The dimensions a PNG states in its header; an empty size for bytes that are no PNG or a
+// picture beyond kMaxPictureSide either way. Only the header is read here: the picture is decoded
+// when a control first shows it.
+QSize PngSize(const std::string& bytes) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || !bytes.starts_with(kSignature) || bytes.compare(12, 4, "IHDR") != 0) return {};
+    const quint32 width = qFromBigEndian<quint32>(bytes.data() + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes.data() + 20);
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return {};
+    return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 // The picture of an entry, together with its double-density companion when the package holds
-// one of twice the size; null when the entry is missing or unusable.
+// one of twice the size; null when the entry is missing, no PNG or too large.
 QIcon ReadPicture(zip_t* package, const std::string& entry) {
     std::string bytes;
     if (!ReadEntry(package, entry, kMaxPictureBytes, bytes)) return {};
-    const QImage image = DecodePicture(bytes);
-    if (image.isNull()) return {};
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image));
+    const QSize size = PngSize(bytes);
+    if (size.isEmpty()) return {};
+    std::vector<PictureRendering> renderings{{size, QByteArray::fromStdString(bytes), {}}};
     const std::string doubled = DoubleDensityName(entry);
-    if (!doubled.empty() && ReadEntry(package, doubled, kMaxPictureBytes, bytes)) {
-        const QImage large = DecodePicture(bytes);
-        if (!large.isNull() && large.size() == image.size() * 2) icon.addPixmap(QPixmap::fromImage(large));
-    }
-    return icon;
+    if (!doubled.empty() && ReadEntry(package, doubled, kMaxPictureBytes, bytes) && PngSize(bytes) == size * 2)
+        renderings.push_back({size * 2, QByteArray::fromStdString(bytes), {}});
+    return RenderedPicture(std::move(renderings));
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ std::string Png(int width, int height, QColor color) {
 }
 std::string Png(int size, QColor color) { return Png(size, size, color); }
 
+// A PNG with a sound header whose image data fails its check.
+std::string BrokenPng() {
+    std::string bytes = Png(16, Qt::red);
+    const std::size_t data = bytes.find("IDAT");
+    bytes[data + 6] = static_cast<char>(bytes[data + 6] ^ 0x55);
+    return bytes;
+}
+
 // A package: theme.cfg deflated, every other entry stored as it is.
 void WriteZip(const std::string& path, const Entries& entries) {
     std::filesystem::remove(path);
@@ -125,6 +133,11 @@ TEST_F(ThemesTest, BuiltInPicturesCoverEveryNameAtEverySize) {
     }
     EXPECT_EQ(BannerImage().size(), QSize(360, 40));
     EXPECT_EQ(ImageIcon(0).pixmap(QSize(720, 80)).size(), QSize(720, 80));
+    // A disabled control shows the style's greyed look of the picture.
+    const QImage normal = MenuIcon("Exit").pixmap(QSize(16, 16)).toImage();
+    const QImage disabled = MenuIcon("Exit").pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), QSize(16, 16));
+    EXPECT_NE(disabled.convertToFormat(normal.format()), normal);
     EXPECT_EQ(MenuIcon("Exit").cacheKey(), ToolbarIcon("Exit").cacheKey());  // one drawing per name
     EXPECT_TRUE(MenuIcon("NoSuchName").isNull());
 }
@@ -199,7 +212,7 @@ TEST_F(ThemesTest, NoGfxFolderListsNothing) {
 TEST_F(ThemesTest, PackagesReplaceThePicturesTheyName) {
     struct Expect {
         int number;
-        QColor color;  // invalid: the built-in picture stays
+        QColor color;  // invalid: the built-in picture stays, or nothing shows when pixels is 0
         int pixels;
     };
     struct Case {
@@ -237,6 +250,8 @@ TEST_F(ThemesTest, PackagesReplaceThePicturesTheyName) {
          {{menuExit, QColor(), 16}, {menuNew, kRed, 16}}},
         {"a picture larger than 1024 pixels is not decoded", "[Icons]\r\nExit=exit\r\n",
          {{"exit_16.png", Png(1025, 1, kRed)}}, 0, {{menuExit, QColor(), 16}}},
+        {"a PNG whose data is broken shows nothing", "[Icons]\r\nExit=exit\r\n",
+         {{"exit_16.png", BrokenPng()}}, 0, {{menuExit, QColor(), 0}}},
         {"theme.cfg in Latin-1", "[Icons]\r\nExit=\xE9t\xE9\r\n",
          {{"\xC3\xA9t\xC3\xA9_16.png", Png(16, kBlue)}}, 0, {{menuExit, kBlue, 16}}},
         {"a package without theme.cfg replaces nothing", "", {{"exit_16.png", Png(16, kRed)}}, 0,
@@ -253,6 +268,10 @@ TEST_F(ThemesTest, PackagesReplaceThePicturesTheyName) {
         Settings.interface.uiSize = c.uiSize;
         ApplyTheme(true, true, true);
         for (const Expect& e : c.expects) {
+            if (e.pixels == 0) {
+                EXPECT_TRUE(ImageIcon(e.number).pixmap(QSize(16, 16)).isNull()) << c.what << ": " << e.number;
+                continue;
+            }
             if (!e.color.isValid()) {
                 EXPECT_EQ(ImageIcon(e.number).cacheKey(), builtIn.at(e.number)) << c.what << ": " << e.number;
                 continue;
