@@ -74,12 +74,11 @@ public:
         return sizes;
     }
 
+    // The size asked for, in the picture's proportions: a picture kept from an earlier icon size
+    // is shown at the new one.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        if (renderings_.empty()) return {};
-        QSize actual = renderings_[BestFor(size)].size;
-        if (actual.width() > size.width() || actual.height() > size.height())
-            actual.scale(size, Qt::KeepAspectRatio);
-        return actual;
+        if (renderings_.empty() || size.isEmpty()) return {};
+        return renderings_[BestFor(size)].size.scaled(size, Qt::KeepAspectRatio);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {

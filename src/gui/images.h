@@ -40,7 +40,7 @@ struct PictureRendering {
     QString resource;
 };
 // A picture made of renderings at several sizes. A rendering is decoded only when a control first
-// asks for a size it serves (the smallest one at least that large, else the largest, scaled down
-// to fit), so that making pictures costs nothing at start. One that cannot be decoded draws
-// nothing.
+// asks for a size it serves (the smallest one at least that large, else the largest), so that
+// making pictures costs nothing at start; it is scaled to the size asked for. One that cannot be
+// decoded draws nothing.
 QIcon RenderedPicture(std::vector<PictureRendering> renderings);

@@ -277,7 +277,8 @@ TEST_F(ThemesTest, PackagesReplaceThePicturesTheyName) {
                 continue;
             }
             EXPECT_EQ(ColorOf(e.number, e.pixels), e.color) << c.what << ": " << e.number;
-            EXPECT_EQ(WidthOf(e.number, 64), e.pixels) << c.what << ": " << e.number;
+            EXPECT_EQ(ImageIcon(e.number).availableSizes().value(0), QSize(e.pixels, e.pixels))
+                << c.what << ": " << e.number;
         }
     }
 }
@@ -389,8 +390,8 @@ TEST_F(ThemesTest, DefaultPackageProvidesEveryPictureAtEverySize) {
 }
 
 TEST_F(ThemesTest, IconSizeChangeRebuildsTheToolbar) {
-    UseTheme("sized", {{"theme.cfg", "[Icons]\r\nConvert=c\r\n"},
-                       {"c_16.png", Png(16, kRed)}, {"c_64.png", Png(64, kBlue)}});
+    UseTheme("sized", {{"theme.cfg", "[Icons]\r\nConvert=c\r\nNew=n\r\n"},
+                       {"c_16.png", Png(16, kRed)}, {"c_64.png", Png(64, kBlue)}, {"n_16.png", Png(16, kGreen)}});
     ApplyTheme(true, true, true);
     OpenWindowHere();
     Settings.interface.uiSize = 4;
@@ -399,6 +400,9 @@ TEST_F(ThemesTest, IconSizeChangeRebuildsTheToolbar) {
     EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(64, 64));
     EXPECT_EQ(ColorOf(ToolbarIcons.at("Convert"), 64), kBlue);
     EXPECT_EQ(ColorOf(MenuIcons.at("Convert"), 16), kRed);
+    // No 64-pixel New in the theme: the tool bar keeps its 16-pixel picture, shown at 64.
+    EXPECT_EQ(ColorOf(ToolbarIcons.at("New"), 64), kGreen);
+    EXPECT_EQ(WidthOf(ToolbarIcons.at("New"), 64), 64);
     bool shown = false;
     for (QAction* action : MainWindow.toolbar->actions())
         if (action->icon().cacheKey() == ToolbarIcon("Convert").cacheKey()) shown = true;
