@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/input_files.h"
+#include "gui/accessibility.h"
 #include "gui/app_identity.h"
 #include "gui/commands.h"
 #include "gui/field_controls.h"
@@ -51,6 +52,7 @@ bool StartWindowApplication() {
         HoldToolkitMessages();
     }
     auto* application = new QApplication(ArgumentCount, Arguments);
+    InstallAccessibleNames();
     if (!platformChosen) qunsetenv("QT_QPA_PLATFORM");
     ReleaseToolkitMessages(QGuiApplication::platformName() != "offscreen");
     if (!platformChosen && QGuiApplication::platformName() == "offscreen") {
