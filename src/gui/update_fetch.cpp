@@ -68,17 +68,13 @@ qsizetype Exchange(const UpdateAddress& target, const QByteArray& request, char*
     QTcpSocket socket;
     // Qt's own buffer never holds more than the rest of ours.
     socket.setReadBufferSize(capacity);
-    QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
     bool done = false;
     qsizetype received = 0;
 
-    const auto finish = [&] {
-        done = true;
-        loop.quit();
-    };
+    const auto finish = [&] { done = true; };
     const auto drain = [&] {
         while (received < capacity) {
             const qint64 count = socket.read(buffer + received, capacity - received);
@@ -103,8 +99,9 @@ qsizetype Exchange(const UpdateAddress& target, const QByteArray& request, char*
     limit.start(kUpdateTimeLimitMs);
     socket.connectToHost(target.host, static_cast<quint16>(target.port), QIODevice::ReadWrite,
                          QAbstractSocket::IPv4Protocol);
-    // Leaving the loop without `done` means the application is ending: give up as well.
-    if (!done) loop.exec();
+    // Events are processed here rather than by QEventLoop::exec, which returns at once once the
+    // application has been asked to quit; the time limit bounds this loop in every case.
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(&socket, nullptr, nullptr, nullptr);
     socket.abort();
     return received;

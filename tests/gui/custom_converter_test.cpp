@@ -78,7 +78,7 @@ TEST_P(CustomConverterSearch, OpensThePageOrWarns) {
         EXPECT_EQ(CustomConverterWindow.toBox->text(), QString::fromUtf8(c.to));
         EXPECT_FALSE(MainWindow.window->isEnabled());
     } else {
-        EXPECT_TRUE(dialogs_->messages.empty());
+        EXPECT_TRUE(dialogs_->messages.empty()) << dialogs_->messages[0].text.toStdString();
         EXPECT_EQ(CustomConverterWindow.window, nullptr);
         EXPECT_TRUE(window_.isNull() || !window_->isVisible());
         EXPECT_TRUE(MainWindow.window->isEnabled());
