@@ -99,7 +99,7 @@ qsizetype Exchange(const UpdateAddress& target, const QByteArray& request, char*
     limit.start(kUpdateTimeLimitMs);
     socket.connectToHost(target.host, static_cast<quint16>(target.port), QIODevice::ReadWrite,
                          QAbstractSocket::IPv4Protocol);
-    // Events are processed here rather than by QEventLoop::exec, which returns at once once the
+    // Events are processed here rather than by QEventLoop::exec, which returns at once after the
     // application has been asked to quit; the time limit bounds this loop in every case.
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(&socket, nullptr, nullptr, nullptr);
