@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         LoadBuiltInImages();  // as the screenshot mode loads them before it starts
-        Job.debugWord = "T";
+        Job.debugWord = std::string(1, 'T');  // (a literal here trips a false -Wrestrict in GCC 12)
     }
     void TearDown() override {
         Job.debugWord.clear();
