@@ -16,43 +16,29 @@
 #include "settings/format_lists.h"
 #include "settings/settings.h"
 #include "support/support.h"
+#include "worker_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class WorkerPauseTest : public ::testing::Test {
+// Each test starts with one picture, card.pcx, in the map; outputs are named card.jpg.
+class WorkerPauseTest : public WorkerTest {
 protected:
     void SetUp() override {
-        CreateFormatLists();
-        FillInputExtensionTable();
-        FillOutputFormatTable();
-        BuildAllowedInputExtensions();
-        saved = Settings;
-        Settings = ConversionSettings{};
-        Settings.output.jpgQuality = 90;
+        WorkerTest::SetUp();
         Settings.advanced.filenameMask = "%filename%.%ext%";
-        Job = ConversionJob{};
-        Job.outputExtension = "jpg";
-        Job.currentOutputFolder = dir.path();
-        PrepareOutput();
-        WriteFile(dir / "card.pcx", EncodePcx(MakeTestCard(16, 8)));
-        ASSERT_TRUE(AddInputFile(dir / "card.pcx"));
-        ResetProgress();
+        ASSERT_TRUE(AddInputFile(Picture("card.pcx")));
     }
     void TearDown() override {
         ReleaseWorker();
         ResumeWorker();
-        Settings = saved;
-        Job = ConversionJob{};
-        InputFiles.clear();
+        WorkerTest::TearDown();
     }
     static int Converted() {
         std::lock_guard lock(Progress.mutex);
         return Progress.convertedCount;
     }
-    TempDir dir;
-    ConversionSettings saved;
 };
 
 }  // namespace

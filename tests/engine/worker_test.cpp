@@ -9,48 +9,11 @@
 #include "engine/worker.h"
 #include "settings/settings.h"
 #include "support/support.h"
+#include "worker_fixture.h"
 
 using namespace testing_support;
 
 namespace {
-
-class WorkerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        CreateFormatLists();
-        FillInputExtensionTable();
-        FillOutputFormatTable();
-        BuildAllowedInputExtensions();
-        savedSettings = Settings;
-        Settings = ConversionSettings{};
-        Settings.output.jpgQuality = 90;
-        Settings.advanced.filenameMask = "%filename%-%n%.%ext%";
-        Job = ConversionJob{};
-        Job.outputExtension = "jpg";
-        Job.currentOutputFolder = dir.path();
-        Job.counter = 1;
-        Job.randomNumber = 1;
-        PrepareOutput();
-        InputFiles.clear();
-        ResetProgress();
-    }
-    void TearDown() override {
-        Settings = savedSettings;
-        Job = ConversionJob{};
-        InputFiles.clear();
-    }
-    std::string Picture(const std::string& name) {
-        WriteFile(dir / name, EncodePcx(MakeTestCard(16, 8)));
-        return dir / name;
-    }
-    int RunWorker() {
-        StartConversionWorker().join();
-        std::lock_guard lock(Progress.mutex);
-        return Progress.convertedCount;
-    }
-    TempDir dir;
-    ConversionSettings savedSettings;
-};
 
 TEST_F(WorkerTest, AnEmptyMapConvertsNothing) {
     EXPECT_EQ(RunWorker(), 0);
