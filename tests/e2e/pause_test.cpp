@@ -52,14 +52,6 @@ std::string ReadUntil(int fd, const std::string& wanted, int timeoutMs) {
     return out;
 }
 
-bool ExitsWithin(pid_t pid, int ms, int& status) {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST(PauseOnTerminal, WaitsForAKeyAfterAnError) {
@@ -72,9 +64,9 @@ TEST(PauseOnTerminal, WaitsForAKeyAfterAnError) {
     EXPECT_EQ(shown.find("Press any key to exit."), std::string::npos) << "no prompt after an error";
 
     int status = 0;
-    EXPECT_FALSE(ExitsWithin(t.pid, 300, status)) << "must wait for a key";
+    EXPECT_FALSE(testing_support::ExitsWithin(t.pid, 300, status)) << "must wait for a key";
     ASSERT_EQ(write(t.master, "x", 1), 1);
-    EXPECT_TRUE(ExitsWithin(t.pid, 2000, status)) << "a key ends the wait";
+    EXPECT_TRUE(testing_support::ExitsWithin(t.pid, 2000, status)) << "a key ends the wait";
     if (!WIFEXITED(status)) kill(t.pid, SIGKILL), waitpid(t.pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     close(t.master);
@@ -88,9 +80,9 @@ TEST(PauseOnTerminal, PromptsAfterARun) {
     EXPECT_NE(shown.find("Error: Invalid input file"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Press any key to exit."), std::string::npos) << shown;
     int status = 0;
-    EXPECT_FALSE(ExitsWithin(t.pid, 200, status));
+    EXPECT_FALSE(testing_support::ExitsWithin(t.pid, 200, status));
     ASSERT_EQ(write(t.master, "\n", 1), 1);
-    EXPECT_TRUE(ExitsWithin(t.pid, 2000, status));
+    EXPECT_TRUE(testing_support::ExitsWithin(t.pid, 2000, status));
     if (!WIFEXITED(status)) kill(t.pid, SIGKILL), waitpid(t.pid, &status, 0);
     close(t.master);
 }

@@ -46,14 +46,6 @@ pid_t Launch(const std::vector<std::string>& command, const std::vector<std::str
     return pid;
 }
 
-bool ExitsWithin(pid_t pid, int milliseconds, int& status) {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 void Stop(pid_t& pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 
 extern char** environ;
@@ -131,6 +132,14 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+bool ExitsWithin(int pid, int milliseconds, int& status) {
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 bool FileExists(const std::string& path) {

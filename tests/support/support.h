@@ -48,6 +48,8 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// Waits up to the given time for a child process to end; true with its status when it did.
+bool ExitsWithin(int pid, int milliseconds, int& status);
 
 // A PCX picture to encode. pixels holds, for every line top to bottom, the bytes of every plane
 // one after the other, bytesPerLine bytes each, exactly as the decoded scan line of the file.
