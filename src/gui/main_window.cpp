@@ -78,6 +78,14 @@ public:
     }
 };
 
+// Menu items, tool-bar buttons, shortcuts and buttons run their command once the event that
+// triggered them is finished. A command may open a modal window with a loop of its own; started
+// from inside a click delivered by accessibility software, it would hold that software's call
+// unanswered for as long as the window stays open.
+void QueueCommand(int number) {
+    QTimer::singleShot(0, MainWindow.window, [number] { DispatchCommand(number); });
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(rect);
@@ -95,7 +103,7 @@ QAction* MakeCommandAction(QObject* parent, int number, bool withShortcut) {
     }
     // Icon-only tool-bar buttons are named by their full text, "..." included.
     action->setIconText(CommandText(number));
-    QObject::connect(action, &QAction::triggered, [number] { DispatchCommand(number); });
+    QObject::connect(action, &QAction::triggered, [number] { QueueCommand(number); });
     return action;
 }
 
@@ -110,7 +118,7 @@ QToolButton* MakeFieldButton(int number) {
     button->setAccessibleName(CommandText(number));
     button->setFocusPolicy(Qt::TabFocus);
     button->resize(24, 24);
-    QObject::connect(button, &QToolButton::clicked, [number] { DispatchCommand(number); });
+    QObject::connect(button, &QToolButton::clicked, [number] { QueueCommand(number); });
     button->show();
     return button;
 }
@@ -216,7 +224,7 @@ void CreateMainWindow() {
     MainWindow.convertButton->setToolTip(CommandText(kCommandConvert));
     MainWindow.convertButton->setAccessibleName(CommandText(kCommandConvert));
     ShowAt(MainWindow.convertButton, QRect(400, 20, 100, 100));
-    QObject::connect(MainWindow.convertButton, &QPushButton::clicked, [] { DispatchCommand(kCommandConvert); });
+    QObject::connect(MainWindow.convertButton, &QPushButton::clicked, [] { QueueCommand(kCommandConvert); });
 
     MainWindow.copyright = MakeLabel(MainWindow.client, QString::fromStdString(MakerNotice),
                                      QRect(10, H - 70 - T, 350, 20));

@@ -19,6 +19,7 @@
 TEST_F(MainWindowTest, F1OpensTheManualBesideTheProgram) {
     OpenWindow();
     QTest::keyClick(MainWindow.window, Qt::Key_F1);
+    ProcessEvents();
     const QString manual = QString::fromStdString(ProgramFolder() + "manual/index.html");
     ASSERT_EQ(dialogs_->opened, QStringList({manual}));
     EXPECT_TRUE(std::filesystem::is_regular_file(manual.toStdString())) << "the build copies the manual there";

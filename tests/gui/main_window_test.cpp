@@ -128,6 +128,7 @@ TEST_F(MainWindowTest, NewEmptiesTheInputAndTheOutputFolderBox) {
     MainWindow.inputBox->setText("x.pcx");
     Job.currentOutputFolder = "/tmp/b/";
     QTest::keyClick(MainWindow.window, Qt::Key_N, Qt::ControlModifier);
+    ProcessEvents();
     EXPECT_EQ(MainWindow.inputBox->text(), "");
     EXPECT_EQ(MainWindow.folderBox->currentText(), "");
     EXPECT_EQ(MainWindow.folderBox->count(), 2);
@@ -197,4 +198,18 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
                       ->text(QAccessible::Name),
                   action->toolTip());
     }
+}
+
+TEST_F(MainWindowTest, ButtonsAndMenuItemsRunTheirCommandAfterTheClickReturns) {
+    // A command may open a modal window; the click that asked for it (perhaps from accessibility
+    // software waiting for an answer) returns first.
+    OpenWindow();
+    QAction* feedback = nullptr;
+    for (QAction* action : MainWindow.toolbar->actions())
+        if (action->toolTip() == "Send Feedback") feedback = action;
+    ASSERT_NE(feedback, nullptr);
+    feedback->trigger();
+    EXPECT_TRUE(dialogs_->opened.isEmpty());
+    ProcessEvents();
+    EXPECT_EQ(dialogs_->opened, QStringList({FeedbackLink()}));
 }
