@@ -387,7 +387,9 @@ Bitmap ReadPcx(const PcxInput& input, std::size_t pieceSize) {
         !ReadPcxHeader(head, kPcxHeaderSize, h) || !IsPcxLoadable(h, input.size) || !Handles(h))
         return nullptr;
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
-    Pieces pieces{input, kPcxHeaderSize, input.size, std::vector<std::uint8_t>(std::max<std::size_t>(pieceSize, 2))};
+    // No larger than the data of a small file; room for one byte kept and one read at least.
+    const auto bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, input.size - kPcxHeaderSize));
+    Pieces pieces{input, kPcxHeaderSize, input.size, std::vector<std::uint8_t>(std::max<std::size_t>(bufferSize, 2))};
     PixelStream stream{pieces.buffer.data(), pieces.buffer.data(), h.encoding != 0, &pieces};
     Bitmap bitmap;
     if (h.bitsPerPixel == 8 && h.planes >= 3) {
