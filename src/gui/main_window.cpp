@@ -92,6 +92,20 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
     return label;
 }
 
+void ShowAt(QWidget* widget, QRect rect) {
+    widget->setGeometry(rect);
+    widget->show();
+}
+
+// A label above its field: the label names the field for screen readers too.
+QLabel* MakeFieldRow(QWidget* panel, const char* labelKey, QWidget* field, int labelY, QRect fieldRect) {
+    QLabel* label = MakeLabel(panel, Text("General", labelKey), QRect(10, labelY, 350, 20));
+    ShowAt(field, fieldRect);
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+    return label;
+}
+
 QAction* MakeCommandAction(QObject* parent, int number, bool withShortcut) {
     const CommandInfo* command = FindCommand(number);
     auto* action = new QAction(MenuIcon(command->icon), CommandText(number), parent);
@@ -121,11 +135,6 @@ QToolButton* MakeFieldButton(int number) {
     QObject::connect(button, &QToolButton::clicked, [number] { QueueCommand(number); });
     button->show();
     return button;
-}
-
-void ShowAt(QWidget* widget, QRect rect) {
-    widget->setGeometry(rect);
-    widget->show();
 }
 
 bool OnSomeScreen(const QRect& frame) {
@@ -189,29 +198,20 @@ void CreateMainWindow() {
     panel->setGeometry(0, MainWindow.panelTopOffset, W, H - 130);
 
     const int base = MainWindow.rowBase;
-    MainWindow.inputLabel = MakeLabel(panel, Text("General", "Input File"), QRect(10, 5, 350, 20));
     MainWindow.inputBox = new QLineEdit(panel);
-    ShowAt(MainWindow.inputBox, QRect(10, 20, 350, 20));
-    MainWindow.inputLabel->setBuddy(MainWindow.inputBox);
-    MainWindow.inputBox->setAccessibleName(MainWindow.inputLabel->text());
+    MainWindow.inputLabel = MakeFieldRow(panel, "Input File", MainWindow.inputBox, 5, QRect(10, 20, 350, 20));
     BuildFieldButtons();
 
-    MainWindow.folderLabel = MakeLabel(panel, Text("General", "Output Folder"), QRect(10, base + 15, 350, 20));
     MainWindow.folderBox = new QComboBox(panel);
-    MainWindow.folderBox->setEditable(false);
-    ShowAt(MainWindow.folderBox, QRect(10, base + 30, 350, 21));
-    MainWindow.folderLabel->setBuddy(MainWindow.folderBox);
-    MainWindow.folderBox->setAccessibleName(MainWindow.folderLabel->text());
+    MainWindow.folderLabel =
+        MakeFieldRow(panel, "Output Folder", MainWindow.folderBox, base + 15, QRect(10, base + 30, 350, 21));
     QObject::connect(MainWindow.folderBox, &QComboBox::activated, [] {
         Job.currentOutputFolder = MainWindow.folderBox->currentText().toStdString();
     });
 
-    MainWindow.formatLabel = MakeLabel(panel, Text("General", "Output Format"), QRect(10, base + 55, 350, 20));
     MainWindow.formatBox = new QComboBox(panel);
-    MainWindow.formatBox->setEditable(false);
-    ShowAt(MainWindow.formatBox, QRect(10, base + 70, 350, 21));
-    MainWindow.formatLabel->setBuddy(MainWindow.formatBox);
-    MainWindow.formatBox->setAccessibleName(MainWindow.formatLabel->text());
+    MainWindow.formatLabel =
+        MakeFieldRow(panel, "Output Format", MainWindow.formatBox, base + 55, QRect(10, base + 70, 350, 21));
     QObject::connect(MainWindow.formatBox, &QComboBox::activated, [](int index) {
         const int position = MainWindow.formatBox->itemData(index).toInt();
         if (position >= 0 && position < static_cast<int>(OutputFormatList.size()))
