@@ -10,14 +10,13 @@
 #include "gui/child_window.h"
 #include "gui/dialogs.h"
 #include "gui/images.h"
+#include "gui/ui_text.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
 AboutWindowParts AboutWindow;
 
 namespace {
-
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
 
 QLabel* MakeLabel(QDialog* window, const QString& text, QRect rect, Qt::Alignment alignment) {
     auto* label = new QLabel(text, window);
@@ -53,7 +52,7 @@ void OpenAboutWindow() {
         return;
     }
     AboutWindowParts& a = AboutWindow;
-    QDialog* window = a.window = MakeChildWindow(Text("About", "Title"), 360, 240);
+    QDialog* window = a.window = MakeChildWindow(UiText("About", "Title"), 360, 240);
     window->setObjectName("AboutWindow");
 
     a.banner = new QLabel(window);
@@ -72,13 +71,13 @@ void OpenAboutWindow() {
     a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(10, 66, 340, 32), Qt::AlignHCenter);
     a.copyright->setWordWrap(true);
 
-    QLabel* webCaption = MakeLabel(window, Text("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
-    QLabel* mailCaption = MakeLabel(window, Text("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);
+    QLabel* webCaption = MakeLabel(window, UiText("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
+    QLabel* mailCaption = MakeLabel(window, UiText("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);
     a.webLink = MakeLink(window, webCaption, WebsiteAddress(), WebsiteAddress(), QRect(140, 100, 215, 20));
     a.mailLink = MakeLink(window, mailCaption, QString::fromLatin1(MakerMail), SupportMailLink(),
                           QRect(140, 120, 215, 20));
 
-    a.ok = new QPushButton(Text("Dialog", "OK"), window);
+    a.ok = new QPushButton(UiText("Dialog", "OK"), window);
     a.ok->setGeometry(140, 200, 80, 25);
     a.ok->setDefault(true);
     QObject::connect(a.ok, &QPushButton::clicked, window, &QDialog::accept);

@@ -22,10 +22,9 @@
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
+#include "gui/ui_text.h"
 
 namespace {
-
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
 
 QString TextWith(const char* key, const std::string& value) {
     return QString::fromStdString(FormatText(GetText("Msg", key), value));
@@ -49,25 +48,25 @@ std::string SelectedOutputExtension() {
 }
 
 bool Refuse(const QString& text, bool showStopped) {
-    if (showStopped) SetStatusText(Text("Msg", "Conversion is not complete"));
+    if (showStopped) SetStatusText(UiText("Msg", "Conversion is not complete"));
     ShowWarning(text);
     return false;
 }
 
 // The checks in their order; the first that fails shows its message and ends the command.
 bool PassesChecks() {
-    if (InputFiles.empty()) return Refuse(Text("Msg", "Empty input files"), true);
+    if (InputFiles.empty()) return Refuse(UiText("Msg", "Empty input files"), true);
     std::string& folder = Job.currentOutputFolder;
-    if (folder.empty()) return Refuse(Text("Msg", "Empty output folder"), true);
+    if (folder.empty()) return Refuse(UiText("Msg", "Empty output folder"), true);
     if (folder.back() != '/') folder += '/';
     if (FileSize(folder) != -2) return Refuse(TextWith("Invalid output folder", folder), true);
     const auto& t = Settings.transform;
-    if (t.doImageResize && t.imageWidth == 0) return Refuse(Text("Msg", "Invalid width"), true);
-    if (t.doImageResize && t.imageHeight == 0) return Refuse(Text("Msg", "Invalid height"), true);
+    if (t.doImageResize && t.imageWidth == 0) return Refuse(UiText("Msg", "Invalid width"), true);
+    if (t.doImageResize && t.imageHeight == 0) return Refuse(UiText("Msg", "Invalid height"), true);
     switch (PrepareWatermark()) {
     case WatermarkCheck::Ready: return true;
     case WatermarkCheck::FontNotLoaded: return Refuse(TextWith("Invalid watermark font", Settings.watermark.font), false);
-    case WatermarkCheck::ImageEmpty: return Refuse(Text("Msg", "Empty watermark image"), false);
+    case WatermarkCheck::ImageEmpty: return Refuse(UiText("Msg", "Empty watermark image"), false);
     case WatermarkCheck::ImageInvalid:
         return Refuse(TextWith("Invalid watermark image", Settings.watermark.image), false);
     }
@@ -82,13 +81,13 @@ void StartConversion() {
     QueueInputBoxFile();
     Job.currentOutputFolder = TrimChars(MainWindow.folderBox->currentText().toStdString(), " ");
     Job.outputExtension = SelectedOutputExtension();
-    SetStatusText(Text("General", "Preparing"));
+    SetStatusText(UiText("General", "Preparing"));
 
     const bool passed = PassesChecks();
     if (passed) {
         PrepareOutput();
         if (RememberOutputFolder(Job.currentOutputFolder)) RefreshOutputFolderList();
-        SetStatusText(Text("General", "Converting"));
+        SetStatusText(UiText("General", "Converting"));
         RunProgressWindow();
     }
     // The watermark font stays in the drawing module's slot for the run only.

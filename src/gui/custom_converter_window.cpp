@@ -9,6 +9,7 @@
 #include "base/identity.h"
 #include "gui/child_window.h"
 #include "gui/dialogs.h"
+#include "gui/ui_text.h"
 #include "settings/texts.h"
 
 CustomConverterParts CustomConverterWindow;
@@ -17,10 +18,8 @@ namespace {
 
 constexpr int kExtensionLength = 12;
 
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
-
 QLineEdit* MakeExtensionBox(QDialog* window, const char* captionKey, QRect captionRect, QRect boxRect) {
-    auto* caption = new QLabel(Text("Custom-Converter", captionKey), window);
+    auto* caption = new QLabel(UiText("Custom-Converter", captionKey), window);
     caption->setGeometry(captionRect);
     auto* box = new QLineEdit(window);
     box->setGeometry(boxRect);
@@ -52,11 +51,11 @@ void OpenCustomConverterWindow() {
         return;
     }
     CustomConverterParts& c = CustomConverterWindow;
-    QDialog* window = c.window = MakeChildWindow(Text("Custom-Converter", "Title"), 370, 60);
+    QDialog* window = c.window = MakeChildWindow(UiText("Custom-Converter", "Title"), 370, 60);
     window->setObjectName("CustomConverterWindow");
     c.fromBox = MakeExtensionBox(window, "From", QRect(10, 23, 40, 20), QRect(50, 20, 80, 20));
     c.toBox = MakeExtensionBox(window, "To", QRect(150, 23, 30, 20), QRect(180, 20, 80, 20));
-    c.search = new QPushButton(Text("Custom-Converter", "Search"), window);
+    c.search = new QPushButton(UiText("Custom-Converter", "Search"), window);
     c.search->setGeometry(280, 18, 80, 25);
     c.search->setDefault(true);
     QObject::connect(c.search, &QPushButton::clicked, window, [] { SearchForConverter(); });
@@ -74,7 +73,7 @@ void SearchForConverter() {
     const QString from = SearchExtension(c.fromBox->text());
     const QString to = SearchExtension(c.toBox->text());
     if (from.isEmpty() || to.isEmpty()) {
-        ShowWarning(Text("Msg", "Empty extensions"));
+        ShowWarning(UiText("Msg", "Empty extensions"));
         return;
     }
     c.window->hide();

@@ -10,13 +10,10 @@
 #include <QUrl>
 
 #include "gui/main_window.h"
+#include "gui/ui_text.h"
 #include "settings/texts.h"
 
 namespace {
-
-QString Text(const char* group, const char* key) {
-    return QString::fromStdString(GetText(group, key));
-}
 
 bool RealMessage(MessageKind kind, const QString& title, const QString& text) {
     QMessageBox box(DialogParent());
@@ -87,8 +84,8 @@ QWidget* DialogParent() {
     return MainWindow.window ? reinterpret_cast<QWidget*>(MainWindow.window) : nullptr;
 }
 
-void ShowWarning(const QString& text) { Hooks.message(MessageKind::Warning, Text("Msg", "Warning"), text); }
-void ShowError(const QString& text) { Hooks.message(MessageKind::Error, Text("Msg", "Error"), text); }
+void ShowWarning(const QString& text) { Hooks.message(MessageKind::Warning, UiText("Msg", "Warning"), text); }
+void ShowError(const QString& text) { Hooks.message(MessageKind::Error, UiText("Msg", "Error"), text); }
 void ShowInfo(const QString& title, const QString& text) { Hooks.message(MessageKind::Information, title, text); }
 bool AskQuestion(const QString& title, const QString& text) {
     return Hooks.message(MessageKind::Question, title, text);

@@ -18,12 +18,11 @@
 #include "gui/dialogs.h"
 #include "gui/images.h"
 #include "gui/main_window.h"
+#include "gui/ui_text.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
 namespace {
-
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
 
 std::uint32_t FolderChecksum(const std::string& folder) {
     const std::string upper = TextUpper(folder);
@@ -100,7 +99,7 @@ void ShowAddedInputFile(const std::string& path) {
 bool SelectInputFile() {
     const std::string filter =
         BuildInputFileFilter(GetText("Dialog", "All Supported Files"), GetText("Dialog", "All Files"));
-    const QString chosen = Dialogs().openFile(Text("Dialog", "Select Input Files"), QString::fromStdString(filter),
+    const QString chosen = Dialogs().openFile(UiText("Dialog", "Select Input Files"), QString::fromStdString(filter),
                                               QString::fromStdString(Job.inputPath));
     bool added = false;
     if (!chosen.isEmpty()) added = AddInputFile(chosen.toStdString());
@@ -118,7 +117,7 @@ void DropInputFiles(const std::vector<std::string>& paths) {
 void SelectOutputFolder() {
     const std::string shown = MainWindow.folderBox->currentText().toStdString();
     const std::string start = !shown.empty() ? FolderPart(shown) : Job.currentOutputFolder;
-    const QString chosen = Dialogs().chooseFolder(Text("Dialog", "Select Output Folder"), QString::fromStdString(start));
+    const QString chosen = Dialogs().chooseFolder(UiText("Dialog", "Select Output Folder"), QString::fromStdString(start));
     if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
         const std::string folder = WithSlash(chosen.toStdString());
         RememberOutputFolder(folder);
@@ -181,7 +180,7 @@ std::string WatermarkImageFilter() {
 
 bool SelectWatermarkImage(QLineEdit* box) {
     const QString proposed = box->text().trimmed();
-    const QString chosen = Dialogs().openFile(Text("Dialog", "Select Watermark Image"),
+    const QString chosen = Dialogs().openFile(UiText("Dialog", "Select Watermark Image"),
                                               QString::fromStdString(WatermarkImageFilter()), proposed);
     if (chosen.isEmpty()) return false;
     box->setText(chosen);

@@ -29,6 +29,7 @@
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/ui_text.h"
 #include "gui/update_check.h"
 #include "settings/configuration.h"
 #include "settings/settings.h"
@@ -38,11 +39,9 @@ MainWindowParts MainWindow;
 
 namespace {
 
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
-
 QString CommandText(int number) {
     const CommandInfo* command = FindCommand(number);
-    return command ? Text("Menu", command->textKey) : QString();
+    return command ? UiText("Menu", command->textKey) : QString();
 }
 
 // Window 0's own events: resizing runs the layout pass, the close box ends the loop, files
@@ -99,7 +98,7 @@ void ShowAt(QWidget* widget, QRect rect) {
 
 // A label above its field: the label names the field for screen readers too.
 QLabel* MakeFieldRow(QWidget* panel, const char* labelKey, QWidget* field, int labelY, QRect fieldRect) {
-    QLabel* label = MakeLabel(panel, Text("General", labelKey), QRect(10, labelY, 350, 20));
+    QLabel* label = MakeLabel(panel, UiText("General", labelKey), QRect(10, labelY, 350, 20));
     ShowAt(field, fieldRect);
     label->setBuddy(field);
     field->setAccessibleName(label->text());
@@ -238,7 +237,7 @@ void BuildMainMenu() {
     QMenuBar* bar = window->menuBar();
     bar->clear();
     const auto addMenu = [bar](const char* key, std::initializer_list<int> items) {
-        QMenu* menu = bar->addMenu(Text("Menu", key));
+        QMenu* menu = bar->addMenu(UiText("Menu", key));
         for (int number : items) {
             if (number < 0) menu->addSeparator();
             else menu->addAction(MakeCommandAction(menu, number, true));
@@ -342,7 +341,7 @@ void NewCommand() {
     ResetRunState();
     MainWindow.inputBox->setText("");
     MainWindow.folderBox->setCurrentIndex(-1);
-    SetStatusText(Text("General", "Ready"));
+    SetStatusText(UiText("General", "Ready"));
     MainWindow.inputBox->setFocus();
 }
 

@@ -25,6 +25,7 @@
 #include "gui/preferences/preferences_table.h"
 #include "gui/preferences/setting_values.h"
 #include "gui/themes.h"
+#include "gui/ui_text.h"
 #include "settings/configuration.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
@@ -33,8 +34,6 @@ PreferencesWindowParts Preferences;
 void (*RefreshAfterPreferences)(int level, int formatIndex) = RefreshInterfaceImages;
 
 namespace {
-
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
 
 // A plain panel, or a scrolling one whose scrolled area has the given size. Returns the widget
 // that holds the rows; outer is the widget placed at rect.
@@ -105,7 +104,7 @@ void BuildHeader(QDialog* window) {
 }
 
 QPushButton* MakeButton(QDialog* window, const char* key, int x) {
-    auto* button = new QPushButton(Text("Dialog", key), window);
+    auto* button = new QPushButton(UiText("Dialog", key), window);
     button->setGeometry(x, 315, 80, 25);
     // No button is the default: Enter ends the typing in a spinner and does nothing else.
     button->setAutoDefault(false);
@@ -151,7 +150,7 @@ void AcceptPreferences() {
 }
 
 void ResetToDefaults() {
-    if (!AskQuestion(Text("Msg", "Reset to Defaults"), Text("Msg", "Ask reset to defaults"))) return;
+    if (!AskQuestion(UiText("Msg", "Reset to Defaults"), UiText("Msg", "Ask reset to defaults"))) return;
     ResetSettings(false);
     const int level = PreferencesRefreshLevel(SelectedIconSize(), SelectedTheme());
     SaveConfiguration();
@@ -196,7 +195,7 @@ void BuildPreferencesWindow() {
                                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Preferences.window = window;
     window->setObjectName("PreferencesWindow");
-    window->setWindowTitle(Text("Preferences", "Title"));
+    window->setWindowTitle(UiText("Preferences", "Title"));
     window->setAccessibleName(window->windowTitle());
     window->setFixedSize(600, 350);
     // A window deleted with its parent takes its parts along.
@@ -207,7 +206,7 @@ void BuildPreferencesWindow() {
     auto* categories = Preferences.categories = new QListWidget(window);
     categories->setGeometry(10, 10, 120, 295);
     categories->setAccessibleName(window->windowTitle());
-    for (const PreferencesPage& page : PreferencesPages()) categories->addItem(Text("Preferences", page.title));
+    for (const PreferencesPage& page : PreferencesPages()) categories->addItem(UiText("Preferences", page.title));
     BuildHeader(window);
     BuildPages(window);
     Preferences.defaults = MakeButton(window, "Defaults", 10);

@@ -25,6 +25,7 @@
 #include "gui/child_window.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/ui_text.h"
 #include "settings/texts.h"
 
 ProgressWindowParts ProgressWindow;
@@ -37,8 +38,6 @@ constexpr int kPollMilliseconds = 15;
 std::thread Worker;
 std::atomic<bool> WorkerEnded{true};
 QEventLoop* Loop = nullptr;
-
-QString Text(const char* group, const char* key) { return QString::fromStdString(GetText(group, key)); }
 
 // "Converting (1/1)", "Conversion complete (0/1)".
 QString TitleWithProgress(const QString& head, int index, int total) {
@@ -99,14 +98,14 @@ void ShowResult() {
         std::lock_guard lock(Progress.mutex);
         converted = Progress.convertedCount;
     }
-    const QString stopped = Text("Msg", "Conversion is not complete");
+    const QString stopped = UiText("Msg", "Conversion is not complete");
     if (p.stopRequested) {
         SetStatusText(stopped);
         SetTitle(TitleWithProgress(stopped, p.lastRead, p.total));
         SetLabel(stopped);
     } else {
         // A run that wrote nothing is not reported as complete; the count says what happened.
-        const QString head = converted > 0 ? Text("Msg", "Conversion complete") : stopped;
+        const QString head = converted > 0 ? UiText("Msg", "Conversion complete") : stopped;
         SetStatusText(head);
         SetTitle(TitleWithProgress(head, p.lastRead, p.total));
         SetLabel(QString::fromStdString(
@@ -148,14 +147,14 @@ QString ShortenMiddle(const QString& text, int n) {
            QString::fromStdU32String(characters.substr(characters.size() - k));
 }
 
-bool AskBreakConversion() { return AskQuestion(Text("Msg", "Warning"), Text("Msg", "Ask break conversion")); }
+bool AskBreakConversion() { return AskQuestion(UiText("Msg", "Warning"), UiText("Msg", "Ask break conversion")); }
 
 void OpenProgressWindow() {
     ProgressWindow = ProgressWindowParts{};
     ProgressWindowParts& p = ProgressWindow;
     p.total = static_cast<int>(InputFiles.size());
 
-    QDialog* window = MakeChildWindow(Text("Dialog", "Convert Progress"), 300, 110);
+    QDialog* window = MakeChildWindow(UiText("Dialog", "Convert Progress"), 300, 110);
     window->installEventFilter(new ProgressWindowEvents(window));
     p.window = window;
 
@@ -166,8 +165,8 @@ void OpenProgressWindow() {
     p.bar->setRange(0, p.total + 1);
     p.bar->setValue(0);
     p.bar->setTextVisible(false);
-    p.bar->setAccessibleName(Text("Dialog", "Convert Progress"));
-    p.ok = new QPushButton(Text("Dialog", "OK"), window);
+    p.bar->setAccessibleName(UiText("Dialog", "Convert Progress"));
+    p.ok = new QPushButton(UiText("Dialog", "OK"), window);
     p.ok->setGeometry(110, 75, 80, 25);
     p.ok->setDefault(true);
     p.ok->setEnabled(false);
@@ -210,7 +209,7 @@ void PollProgress() {
     p.lastRead = index;
     if (index <= p.lastShown) return;
     p.lastShown = index;
-    SetTitle(TitleWithProgress(Text("Dialog", "Convert Progress"), index, p.total));
+    SetTitle(TitleWithProgress(UiText("Dialog", "Convert Progress"), index, p.total));
     QString shown = QString::fromStdString(file);
     if (CharacterCount(shown) * p.charWidth > kLineWidth) shown = ShortenMiddle(shown, p.charsPerLine);
     SetLabel(shown);
