@@ -6,11 +6,25 @@
 #include <QApplication>
 #include <QDir>
 
+#include <vector>
+
+#include "gui/images.h"
+
+namespace {
+// The window manager shows the window's icon in title bars, task lists and window switchers;
+// larger sizes come from the installed icon theme through the desktop entry.
+constexpr int kLargestWindowIcon = 128;
+}  // namespace
+
 QIcon ApplicationIcon() {
-    QIcon icon;
+    // Each file is named after its size ("48.png"); a size is decoded only when it is asked for.
+    std::vector<PictureRendering> renderings;
     const QDir folder(":/app-icon");
-    for (const QString& name : folder.entryList(QDir::Files)) icon.addFile(folder.filePath(name));
-    return icon;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const int side = QStringView(name).chopped(4).toInt();
+        if (side > 0 && side <= kLargestWindowIcon) renderings.push_back({QSize(side, side), {}, folder.filePath(name)});
+    }
+    return RenderedPicture(std::move(renderings));
 }
 
 void SetApplicationIdentity() {

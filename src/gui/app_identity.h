@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-// The application icon at every size the program carries (16 to 256 pixels).
+// The application icon from 16 to 128 pixels, each size decoded when it is first asked for.
 QIcon ApplicationIcon();
 // Gives the running application its desktop entry name and icon, so that the desktop matches the
 // windows with the menu entry and launcher.

@@ -40,11 +40,18 @@ TEST_F(MainWindowTest, AnInstalledProgramFindsTheManualUnderShare) {
     EXPECT_EQ(FindUserManual(program).toStdString(), program + "manual/index.html");
 }
 
-TEST(ApplicationIdentity, NamesTheDesktopEntryAndCarriesTheIconAtEverySize) {
+TEST(ApplicationIdentity, NamesTheDesktopEntryAndCarriesTheWindowIconFrom16To128) {
     SetApplicationIdentity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "example.quillon.lumadex");
+    const QIcon icon = QGuiApplication::windowIcon();
     QList<int> sizes;
-    for (const QSize& size : QGuiApplication::windowIcon().availableSizes()) sizes << size.width();
+    for (const QSize& size : icon.availableSizes()) sizes << size.width();
     std::sort(sizes.begin(), sizes.end());
-    EXPECT_EQ(sizes, QList<int>({16, 24, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(sizes, QList<int>({16, 24, 32, 48, 64, 128}));
+    // Every size decodes to a picture of that size (the window manager asks for each).
+    for (int side : sizes) {
+        const QImage picture = icon.pixmap(QSize(side, side), 1.0).toImage();
+        EXPECT_EQ(picture.size(), QSize(side, side)) << side;
+        EXPECT_GT(qAlpha(picture.pixel(side / 2, side / 2)), 0) << side;
+    }
 }
