@@ -6,7 +6,7 @@
 # is a working program folder too.
 #
 # Installed layout (prefix /usr):
-#   lib/lumadex/            the program folder: lumadex, lumadex-gui.so, gfx/*.zip (themes)
+#   lib/lumadex/            the program folder: lumadex, lumadex-gui.so, lumadex-net.so, gfx/*.zip (themes)
 #   bin/lumadex             symbolic link to ../lib/lumadex/lumadex; the program finds its
 #                           folder through /proc/self/exe, so relative -o folders and themes
 #                           resolve below lib/lumadex/
@@ -97,7 +97,7 @@ file(CREATE_LINK ../${LUMADEX_PROGRAM_DIR}/lumadex ${CMAKE_BINARY_DIR}/bin-link/
 
 install(TARGETS lumadex RUNTIME DESTINATION ${LUMADEX_PROGRAM_DIR})
 if(TARGET lumadex_gui)
-  install(TARGETS lumadex_gui LIBRARY DESTINATION ${LUMADEX_PROGRAM_DIR}
+  install(TARGETS lumadex_gui lumadex_net LIBRARY DESTINATION ${LUMADEX_PROGRAM_DIR}
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 # Theme packages, made into gfx/ of the build folder.

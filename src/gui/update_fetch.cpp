@@ -1,110 +1,35 @@
-// The version-number request of the update check. The exchange runs in a local event loop on the
-// main thread: the windows keep painting, user input is dropped, and a time limit ends the whole
-// exchange however slowly the server answers.
+// The version-number request of the update check: the address, the request and the reply. The
+// exchange itself lives in lumadex-net.so beside the program, loaded when the first check runs.
 #include "gui/update_fetch.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
+#include <dlfcn.h>
+
 #include <QStringDecoder>
-#include <QTcpSocket>
-#include <QTimer>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "base/platform.h"
+#include "gui/network/update_exchange.h"
 
 namespace {
 
-// Drops the user's input to every window while it exists, and shows the busy cursor.
-class InputPause : public QObject {
-public:
-    InputPause() {
-        QCoreApplication::instance()->installEventFilter(this);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~InputPause() override {
-        QGuiApplication::restoreOverrideCursor();
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
-    InputPause(const InputPause&) = delete;
-    InputPause& operator=(const InputPause&) = delete;
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            // The close box waits too: the window is not closed now and not later.
-            if (!event->spontaneous()) return false;
-            event->ignore();
-            return true;
-        default:
-            return false;
+// The module's exchange procedure; null when the module cannot be loaded (the check then reports
+// connection problems, and the reason goes to standard error once).
+UpdateExchange LoadUpdateExchange() {
+    static UpdateExchange exchange = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string path = ProgramFolder() + "lumadex-net.so";
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) exchange = reinterpret_cast<UpdateExchange>(dlsym(handle, LUMADEX_UPDATE_EXCHANGE));
+        if (!exchange) {
+            const char* reason = dlerror();
+            std::fprintf(stderr, "lumadex: the update check is not available (%s)\n", reason ? reason : path.c_str());
         }
-    }
-};
-
-// Connects, sends the request and reads the reply into buffer[0..capacity); returns the number of
-// bytes received. Ends when the peer closes, on an error, when the buffer is full, or at the
-// time limit.
-qsizetype Exchange(const UpdateAddress& target, const QByteArray& request, char* buffer, qsizetype capacity) {
-    if (!QCoreApplication::instance()) return 0;
-    QTcpSocket socket;
-    // Qt's own buffer never holds more than the rest of ours.
-    socket.setReadBufferSize(capacity);
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    bool done = false;
-    qsizetype received = 0;
-
-    const auto finish = [&] { done = true; };
-    const auto drain = [&] {
-        while (received < capacity) {
-            const qint64 count = socket.read(buffer + received, capacity - received);
-            if (count <= 0) break;
-            received += count;
-        }
-        if (received >= capacity) finish();
-    };
-    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, drain);
-    QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
-        drain();
-        finish();
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] {
-        drain();
-        finish();
-    });
-    QObject::connect(&limit, &QTimer::timeout, finish);
-
-    InputPause pause;
-    limit.start(kUpdateTimeLimitMs);
-    socket.connectToHost(target.host, static_cast<quint16>(target.port), QIODevice::ReadWrite,
-                         QAbstractSocket::IPv4Protocol);
-    // Events are processed here rather than by QEventLoop::exec, which returns at once after the
-    // application has been asked to quit; the time limit bounds this loop in every case.
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(&socket, nullptr, nullptr, nullptr);
-    socket.abort();
-    return received;
+    return exchange;
 }
 
 QString DecodeReply(const QByteArray& bytes) {
@@ -164,6 +89,13 @@ QString FetchUpdateNumber(const QString& address, const QString& userAgent) {
     UpdateAddress target;
     if (!SplitUpdateAddress(address, target)) return {};
     QByteArray buffer(kUpdateBufferSize, '\0');
-    const qsizetype received = Exchange(target, UpdateRequest(target, userAgent), buffer.data(), buffer.size());
-    return UpdateNumberFromReply(buffer.left(received));
+    const UpdateExchange exchange = LoadUpdateExchange();
+    if (!exchange) return {};
+    const QByteArray host = target.host.toUtf8();
+    const QByteArray request = UpdateRequest(target, userAgent);
+    const long long received =
+        exchange(host.constData(), target.port, request.constData(), request.size(), buffer.data(), buffer.size(),
+                 kUpdateTimeLimitMs);
+    if (received <= 0) return {};
+    return UpdateNumberFromReply(buffer.left(static_cast<qsizetype>(received)));
 }

@@ -113,6 +113,11 @@ TEST_F(WindowSmoke, TheWindowAppearsWithItsTitleAndExitSavesTheConfiguration) {
     const RunResult found = OnDisplay("/usr/bin/xdotool", {"search", "--sync", "--onlyvisible", "--name", title}, 30);
     const std::string window = found.out.substr(0, found.out.find('\n'));
     EXPECT_FALSE(window.empty()) << "no visible window titled " << MakeTitle() << "; xdotool said: " << found.err;
+    // The image library and the network stack are loaded on first use, not with the window.
+    const std::string maps = ReadFile("/proc/" + std::to_string(program) + "/maps");
+    EXPECT_NE(maps.find("lumadex-gui.so"), std::string::npos);
+    for (const char* library : {"libfreeimage", "libQt6Network", "lumadex-net.so"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded with the window";
     if (!window.empty()) {
         OnDisplay("/usr/bin/xdotool", {"windowfocus", "--sync", window});
         OnDisplay("/usr/bin/xdotool", {"key", "--clearmodifiers", "alt+x"});

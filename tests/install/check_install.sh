@@ -17,8 +17,10 @@ id=example.quillon.lumadex
 
 # The program folder and the command.
 [ -x "$usr/lib/lumadex/lumadex" ] || fail "usr/lib/lumadex/lumadex missing or not executable"
-[ -f "$usr/lib/lumadex/lumadex-gui.so" ] || fail "usr/lib/lumadex/lumadex-gui.so missing"
-[ -x "$usr/lib/lumadex/lumadex-gui.so" ] && fail "lumadex-gui.so is executable"
+for module in lumadex-gui.so lumadex-net.so; do
+  [ -f "$usr/lib/lumadex/$module" ] || fail "usr/lib/lumadex/$module missing"
+  [ -x "$usr/lib/lumadex/$module" ] && fail "$module is executable"
+done
 [ -L "$usr/bin/lumadex" ] || fail "usr/bin/lumadex is not a symbolic link"
 [ "$(readlink "$usr/bin/lumadex")" = ../lib/lumadex/lumadex ] || fail "usr/bin/lumadex points to $(readlink "$usr/bin/lumadex")"
 for theme in "$build"/gfx/*.zip; do
