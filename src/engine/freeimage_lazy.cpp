@@ -55,6 +55,7 @@ Procedure Resolved(std::atomic<void*>& slot, const char* name) {
 // clang-format off
 LAZY(BOOL, FreeImage_AdjustColors, (FIBITMAP *dib, double brightness, double contrast, double gamma, BOOL invert), (dib, brightness, contrast, gamma, invert))
 LAZY(FIBITMAP *, FreeImage_Allocate, (int width, int height, int bpp, unsigned red_mask, unsigned green_mask, unsigned blue_mask), (width, height, bpp, red_mask, green_mask, blue_mask))
+LAZY(BOOL, FreeImage_CloneMetadata, (FIBITMAP *dst, FIBITMAP *src), (dst, src))
 LAZY(FIBITMAP *, FreeImage_Composite, (FIBITMAP *fg, BOOL useFileBkg, RGBQUAD *appBkColor, FIBITMAP *bg), (fg, useFileBkg, appBkColor, bg))
 LAZY(FIBITMAP *, FreeImage_ConvertTo16Bits565, (FIBITMAP *dib), (dib))
 LAZY(FIBITMAP *, FreeImage_ConvertTo24Bits, (FIBITMAP *dib), (dib))
@@ -69,6 +70,7 @@ LAZY(FIBITMAP *, FreeImage_Dither, (FIBITMAP *dib, FREE_IMAGE_DITHER algorithm),
 LAZY(BOOL, FreeImage_FlipHorizontal, (FIBITMAP *dib), (dib))
 LAZY(BOOL, FreeImage_FlipVertical, (FIBITMAP *dib), (dib))
 LAZY(unsigned, FreeImage_GetBPP, (FIBITMAP *dib), (dib))
+LAZY(FREE_IMAGE_COLOR_TYPE, FreeImage_GetColorType, (FIBITMAP *dib), (dib))
 LAZY(unsigned, FreeImage_GetColorsUsed, (FIBITMAP *dib), (dib))
 LAZY(unsigned, FreeImage_GetHeight, (FIBITMAP *dib), (dib))
 LAZY(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP *dib), (dib))

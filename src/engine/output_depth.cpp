@@ -4,6 +4,7 @@
 #include "engine/format_tables.h"
 #include "engine/job.h"
 #include "engine/steps.h"
+#include "engine/widen_1_to_8.h"
 #include "settings/settings.h"
 
 namespace {
@@ -79,7 +80,10 @@ Bitmap ConvertToOutputDepth(Bitmap bitmap) {
         case 1:
             return ConvertBitmap(std::move(bitmap), [](FIBITMAP* b) { return FreeImage_Dither(b, FID_FS); });
         case 4: return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo4Bits);
-        case 8: return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo8Bits);
+        case 8:
+            if (BitmapDepth(bitmap) == 1 && FreeImage_GetImageType(bitmap.get()) == FIT_BITMAP)
+                return Widen1To8(bitmap.get());
+            return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo8Bits);
         case 16:
             if (BitmapDepth(bitmap) > 32) bitmap = ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
             return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo16Bits565);

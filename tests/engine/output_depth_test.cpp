@@ -7,6 +7,9 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 class OutputDepthTest : public ::testing::Test {
@@ -153,6 +156,57 @@ TEST_F(OutputDepthTest, UnknownDepthOrNoBitmapGivesNone) {
     EXPECT_FALSE(ConvertToOutputDepth(Bitmap(FreeImage_Allocate(5, 4, 24))));
     Job.targetDepth = 24;
     EXPECT_FALSE(ConvertToOutputDepth(nullptr));
+}
+
+// A 1-bit picture goes to 8 bits through the program's own widening; it must give exactly what
+// FreeImage_ConvertTo8Bits gives: pixels, the whole palette, resolution and metadata.
+TEST_F(OutputDepthTest, OneBitToEightIsFreeImagesConversionBitForBit) {
+    struct Case {
+        const char* name;
+        RGBQUAD colours[2];
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {"black and white", {{0, 0, 0, 0}, {255, 255, 255, 0}}, 33, 3},
+        {"white and black", {{255, 255, 255, 0}, {0, 0, 0, 0}}, 9, 2},
+        {"two colours", {{10, 20, 30, 0}, {200, 100, 50, 0}}, 16, 1},
+        {"one column", {{0, 0, 0, 0}, {255, 255, 255, 0}}, 1, 5},
+        {"seven columns", {{40, 40, 40, 0}, {0, 0, 255, 0}}, 7, 4},
+        {"whole bytes", {{0, 0, 0, 0}, {255, 255, 255, 0}}, 64, 2},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        Bitmap in(FreeImage_Allocate(static_cast<int>(c.width), static_cast<int>(c.height), 1));
+        ASSERT_TRUE(in);
+        std::memcpy(FreeImage_GetPalette(in.get()), c.colours, sizeof c.colours);
+        FreeImage_SetDotsPerMeterX(in.get(), 1181);
+        FreeImage_SetDotsPerMeterY(in.get(), 2362);
+        FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, in.get(), "Comment", "kept");
+        for (unsigned y = 0; y < c.height; ++y) {
+            BYTE* line = FreeImage_GetScanLine(in.get(), static_cast<int>(y));
+            for (unsigned x = 0; x < FreeImage_GetPitch(in.get()); ++x) line[x] = static_cast<BYTE>(random());
+        }
+        Bitmap expected(FreeImage_ConvertTo8Bits(in.get()));
+        Job.automaticDepth = 0;
+        Job.targetDepth = 8;
+        Bitmap out = ConvertToOutputDepth(std::move(in));
+        ASSERT_TRUE(out && expected) << c.name;
+        ASSERT_EQ(FreeImage_GetBPP(out.get()), 8u) << c.name;
+        EXPECT_EQ(std::memcmp(FreeImage_GetPalette(out.get()), FreeImage_GetPalette(expected.get()), 256 * sizeof(RGBQUAD)), 0)
+            << c.name;
+        for (unsigned y = 0; y < c.height; ++y)
+            EXPECT_EQ(std::memcmp(FreeImage_GetScanLine(out.get(), static_cast<int>(y)),
+                                  FreeImage_GetScanLine(expected.get(), static_cast<int>(y)), c.width),
+                      0)
+                << c.name << ", line " << y;
+        EXPECT_EQ(FreeImage_GetColorType(out.get()), FreeImage_GetColorType(expected.get())) << c.name;
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(out.get()), 1181u) << c.name;
+        EXPECT_EQ(FreeImage_GetDotsPerMeterY(out.get()), 2362u) << c.name;
+        EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, out.get()),
+                  FreeImage_GetMetadataCount(FIMD_COMMENTS, expected.get()))
+            << c.name;
+        EXPECT_EQ(FreeImage_GetTransparencyCount(out.get()), FreeImage_GetTransparencyCount(expected.get())) << c.name;
+    }
 }
 
 }  // namespace
