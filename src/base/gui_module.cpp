@@ -1,5 +1,5 @@
-// dlopen of lumadex-gui.so from the program folder. A plain conversion never gets here, so it
-// pays nothing for Qt.
+// dlopen of the modules that lie beside the program, lumadex-gui.so above all. A plain conversion
+// never gets here, so it pays nothing for Qt.
 #include "base/gui_module.h"
 
 #include <dlfcn.h>
@@ -16,23 +16,28 @@ std::string LoadError;
 std::once_flag Once;
 
 void Load() {
-    const std::string path = ProgramFolder() + "lumadex-gui.so";
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        LoadError = reason ? reason : ("cannot load " + path);
-        return;
-    }
+    void* handle = OpenProgramModule("lumadex-gui.so", LoadError);
+    if (!handle) return;
     using Entry = const LumadexModule* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(handle, "lumadex_module"));
     const LumadexModule* module = entry ? entry() : nullptr;
     if (!module || module->abi != LUMADEX_MODULE_ABI) {
-        LoadError = path + " does not match this program";
+        LoadError = ProgramFolder() + "lumadex-gui.so does not match this program";
         return;  // the handle stays open: unloading Qt at run time is not worth the risk
     }
     Loaded = module;
 }
 }  // namespace
+
+void* OpenProgramModule(const char* fileName, std::string& error) {
+    const std::string path = ProgramFolder() + fileName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        error = reason ? reason : ("cannot load " + path);
+    }
+    return handle;
+}
 
 const LumadexModule* LoadGuiModule() {
     std::call_once(Once, Load);

@@ -4,7 +4,6 @@
 #include "engine/widen_1_to_8.h"
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 namespace {

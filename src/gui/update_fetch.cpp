@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "base/platform.h"
+#include "base/gui_module.h"
 #include "gui/network/update_exchange.h"
 
 namespace {
@@ -21,13 +21,12 @@ UpdateExchange LoadUpdateExchange() {
     static UpdateExchange exchange = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        const std::string path = ProgramFolder() + "lumadex-net.so";
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle) exchange = reinterpret_cast<UpdateExchange>(dlsym(handle, LUMADEX_UPDATE_EXCHANGE));
-        if (!exchange) {
-            const char* reason = dlerror();
-            std::fprintf(stderr, "lumadex: the update check is not available (%s)\n", reason ? reason : path.c_str());
+        std::string why;
+        if (void* handle = OpenProgramModule("lumadex-net.so", why)) {
+            exchange = reinterpret_cast<UpdateExchange>(dlsym(handle, LUMADEX_UPDATE_EXCHANGE));
+            if (!exchange) why = "lumadex-net.so has no " LUMADEX_UPDATE_EXCHANGE;
         }
+        if (!exchange) std::fprintf(stderr, "lumadex: the update check is not available (%s)\n", why.c_str());
     });
     return exchange;
 }

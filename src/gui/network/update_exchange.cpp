@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Drops the user's input to every window while it exists, and shows the busy cursor.
 class InputPause : public QObject {
 public:
