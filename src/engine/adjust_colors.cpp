@@ -3,9 +3,9 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
-Bitmap AdjustColors(Bitmap bitmap) {
+Bitmap AdjustColors(Bitmap bitmap, const ConversionSettings& s) {
     if (!bitmap) return nullptr;
-    const auto& adjustment = Settings.adjustment;
+    const auto& adjustment = s.adjustment;
     if (adjustment.doImageColorCorrection == 0) return bitmap;
 
     // The adjustment works on 8-, 24- and 32-bit pictures only; any other depth (1, 4, 16 and

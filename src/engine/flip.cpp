@@ -3,8 +3,8 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
-void FlipImage(FIBITMAP* bitmap) {
+void FlipImage(FIBITMAP* bitmap, const ConversionSettings& s) {
     if (!bitmap) return;
-    if (Settings.transform.doImageFlipHorizontal == 1) FreeImage_FlipHorizontal(bitmap);
-    if (Settings.transform.doImageFlipVertical == 1) FreeImage_FlipVertical(bitmap);
+    if (s.transform.doImageFlipHorizontal == 1) FreeImage_FlipHorizontal(bitmap);
+    if (s.transform.doImageFlipVertical == 1) FreeImage_FlipVertical(bitmap);
 }

@@ -33,8 +33,8 @@ std::vector<Region> FrameRegions(int width, int height, int left, int right, int
 }
 }  // namespace
 
-Bitmap DrawFrame(Bitmap bitmap, int, int) {
-    const auto& frame = Settings.frame;
+Bitmap DrawFrame(Bitmap bitmap, int, int, const ConversionSettings& s) {
+    const auto& frame = s.frame;
     if (frame.doFrame == 0 || !bitmap) return bitmap;
     if (BitmapDepth(bitmap) != 24) bitmap = ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
     if (frame.doFrame != 1 || !bitmap) return bitmap;

@@ -2,8 +2,8 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
-Bitmap MakeGreyscale(Bitmap bitmap) {
-    if (!bitmap || Settings.adjustment.doImageGreyscale == 0) return bitmap;
+Bitmap MakeGreyscale(Bitmap bitmap, const ConversionSettings& s) {
+    if (!bitmap || s.adjustment.doImageGreyscale == 0) return bitmap;
     if (BitmapDepth(bitmap) > 32) {
         bitmap = ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
         if (!bitmap) return nullptr;

@@ -10,8 +10,8 @@
 namespace {
 
 // The input's file name without folder and without its last extension.
-std::string InputBaseName() {
-    std::string name = Job.inputPath.substr(Job.inputPath.rfind('/') + 1);
+std::string InputBaseName(const FileWork& file) {
+    std::string name = file.inputPath.substr(file.inputPath.rfind('/') + 1);
     const auto dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
     return name;
@@ -29,11 +29,11 @@ std::tm LocalClock() {
     return local;
 }
 
-std::string TokenValue(const std::string& token) {
-    if (token == "%filename%") return InputBaseName();
-    if (token == "%filename[u]%") return TextUpper(InputBaseName());
-    if (token == "%filename[l]%") return TextLower(InputBaseName());
-    if (token == "%filename[t]%") return TextTitle(InputBaseName());
+std::string TokenValue(const std::string& token, const FileWork& file) {
+    if (token == "%filename%") return InputBaseName(file);
+    if (token == "%filename[u]%") return TextUpper(InputBaseName(file));
+    if (token == "%filename[l]%") return TextLower(InputBaseName(file));
+    if (token == "%filename[t]%") return TextTitle(InputBaseName(file));
     if (token == "%ext%") return Job.outputExtension;
     if (token == "%ext[u]%") return TextUpper(Job.outputExtension);
     if (token == "%ext[t]%") return TextTitle(Job.outputExtension);
@@ -43,11 +43,11 @@ std::string TokenValue(const std::string& token) {
     if (token == "%hh%") return TwoDigits(LocalClock().tm_hour);
     if (token == "%ii%") return TwoDigits(LocalClock().tm_min);
     if (token == "%ss%") return TwoDigits(LocalClock().tm_sec);
-    if (token == "%bpp%") return std::to_string(Job.targetDepth);
-    if (token == "%width%") return std::to_string(Job.namingWidth);
-    if (token == "%height%") return std::to_string(Job.namingHeight);
-    if (token == "%rnd%") return PadToFive(Job.randomNumber);
-    if (token == "%n%") return PadToFive(Job.counter);
+    if (token == "%bpp%") return std::to_string(file.targetDepth);
+    if (token == "%width%") return std::to_string(file.namingWidth);
+    if (token == "%height%") return std::to_string(file.namingHeight);
+    if (token == "%rnd%") return PadToFive(file.randomNumber);
+    if (token == "%n%") return PadToFive(file.counter);
     return "";
 }
 
@@ -59,7 +59,7 @@ std::string PadToFive(long long number) {
     return text.substr(0, 5);
 }
 
-std::string ExpandToken(const std::string& text, const std::string& token) {
+std::string ExpandToken(const std::string& text, const std::string& token, const FileWork& file) {
     if (token.empty()) return text;
     // ASCII lower-casing keeps every byte in place, so positions in the folded copy are
     // positions in the text.
@@ -67,7 +67,7 @@ std::string ExpandToken(const std::string& text, const std::string& token) {
     const std::string wanted = AsciiLower(token);
     std::size_t at = folded.find(wanted);
     if (at == std::string::npos) return text;
-    const std::string value = TokenValue(wanted);
+    const std::string value = TokenValue(wanted, file);
     std::string result;
     std::size_t from = 0;
     for (; at != std::string::npos; at = folded.find(wanted, from)) {
@@ -79,17 +79,18 @@ std::string ExpandToken(const std::string& text, const std::string& token) {
     return result;
 }
 
-std::string ExpandMask(const std::string& mask) {
+std::string ExpandMask(const std::string& mask, const FileWork& file) {
     std::string name = TextLower(mask);
     if (name.empty()) name = DefaultFilenameMask;
     // Values inserted by one token are searched by the tokens after it.
     for (const char* token : NamingTokens)
-        if (name.find(token) != std::string::npos) name = ExpandToken(name, token);
+        if (name.find(token) != std::string::npos) name = ExpandToken(name, token, file);
     return name;
 }
 
-std::string BuildOutputPath() {
+std::string BuildOutputPath(const FileWork& file) {
     std::string path = Job.currentOutputFolder;
-    if (Settings.advanced.keepSubfolders == 1) path += Job.relativeSubfolder;
-    return path + ExpandMask(Settings.advanced.filenameMask);
+    const auto& advanced = file.settings->advanced;
+    if (advanced.keepSubfolders == 1) path += file.relativeSubfolder;
+    return path + ExpandMask(advanced.filenameMask, file);
 }

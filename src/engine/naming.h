@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/file_work.h"
+
 // The tokens in the order ExpandMask tries them.
 inline constexpr const char* NamingTokens[] = {
     "%filename%", "%filename[u]%", "%filename[l]%", "%filename[t]%", "%ext%",   "%ext[u]%",
@@ -14,14 +16,15 @@ inline constexpr const char* NamingTokens[] = {
 inline constexpr const char* DefaultFilenameMask = "%filename%.%ext%";
 
 // Replaces every occurrence of token in text (found without regard to case) by the token's
-// current value from the conversion job and the clock. Text without the token comes back as is;
+// value for the file (its name, counter, random number, size and depth), the job's output
+// extension and the clock. Text without the token comes back as is;
 // an unknown token is replaced by nothing.
-std::string ExpandToken(const std::string& text, const std::string& token);
+std::string ExpandToken(const std::string& text, const std::string& token, const FileWork& file);
 // The file name a mask gives for the current picture. Literal text of the mask is lower-cased.
-std::string ExpandMask(const std::string& mask);
-// The current output folder, the relative sub-folder when sub-folders are kept, and the
+std::string ExpandMask(const std::string& mask, const FileWork& file);
+// The current output folder, the file's relative sub-folder when sub-folders are kept, and the
 // expanded filename mask.
-std::string BuildOutputPath();
+std::string BuildOutputPath(const FileWork& file);
 
 // A number written in decimal, padded on the left with "0" to five characters; a longer number
 // keeps its first five characters.

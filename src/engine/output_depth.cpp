@@ -35,12 +35,12 @@ bool HoldsColour(FIBITMAP* bitmap) {
 // (rotation, resize, colour correction, frame, watermark) made the picture deeper and it now
 // holds colour: choosing by the loaded depth would then make a colour picture grey. A picture
 // the greyscale or threshold step made grey keeps the choice of the loaded depth.
-int DepthForAutomaticChoice(FIBITMAP* bitmap) {
+int DepthForAutomaticChoice(FIBITMAP* bitmap, const FileWork& file) {
     const int depth = static_cast<int>(FreeImage_GetBPP(bitmap));
-    if (depth <= 8 || depth <= Job.sourceDepth) return Job.sourceDepth;
-    const auto& adjustment = Settings.adjustment;
-    if (adjustment.doImageGreyscale != 0 || adjustment.doImageThreshold != 0) return Job.sourceDepth;
-    return HoldsColour(bitmap) ? depth : Job.sourceDepth;
+    if (depth <= 8 || depth <= file.sourceDepth) return file.sourceDepth;
+    const auto& adjustment = file.settings->adjustment;
+    if (adjustment.doImageGreyscale != 0 || adjustment.doImageThreshold != 0) return file.sourceDepth;
+    return HoldsColour(bitmap) ? depth : file.sourceDepth;
 }
 }  // namespace
 
@@ -51,16 +51,16 @@ void PrepareOutput() {
     Job.automaticDepth = Job.targetDepth == 0 ? 1 : 0;
 }
 
-int SaveFlags() {
-    int flags = Settings.output.jpgQuality;
-    switch (Settings.output.jpgChroma) {
+int SaveFlags(const ConversionSettings& s) {
+    int flags = s.output.jpgQuality;
+    switch (s.output.jpgChroma) {
         case 0: flags |= JPEG_SUBSAMPLING_444; break;
         case 1: flags |= JPEG_SUBSAMPLING_422; break;
         case 2: flags |= JPEG_SUBSAMPLING_420; break;
         case 3: flags |= JPEG_SUBSAMPLING_411; break;
         default: break;
     }
-    switch (Settings.output.jpgSaveAs) {
+    switch (s.output.jpgSaveAs) {
         case 1: flags |= JPEG_BASELINE; break;
         case 2: flags |= JPEG_OPTIMIZE; break;
         case 3: flags |= JPEG_PROGRESSIVE; break;
@@ -69,14 +69,14 @@ int SaveFlags() {
     return flags;
 }
 
-Bitmap ConvertToOutputDepth(Bitmap bitmap) {
+Bitmap ConvertToOutputDepth(Bitmap bitmap, FileWork& file) {
     if (!bitmap) return nullptr;
-    // The automatic depth is chosen per picture and stays in the job, so "%bpp%" names the
-    // depth actually written.
-    if (Job.automaticDepth)
-        Job.targetDepth = AutoDepth(Job.outputExtension, DepthForAutomaticChoice(bitmap.get()));
-    if (static_cast<int>(BitmapDepth(bitmap)) == Job.targetDepth) return bitmap;
-    switch (Job.targetDepth) {
+    // A target depth of 0 is the automatic one: chosen per picture and kept with the file, so
+    // "%bpp%" names the depth actually written.
+    if (file.targetDepth == 0)
+        file.targetDepth = AutoDepth(Job.outputExtension, DepthForAutomaticChoice(bitmap.get(), file));
+    if (static_cast<int>(BitmapDepth(bitmap)) == file.targetDepth) return bitmap;
+    switch (file.targetDepth) {
         case 1:
             return ConvertBitmap(std::move(bitmap), [](FIBITMAP* b) { return FreeImage_Dither(b, FID_FS); });
         case 4: return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo4Bits);

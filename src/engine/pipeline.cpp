@@ -3,40 +3,47 @@
 
 #include "engine/job.h"
 #include "engine/naming.h"
+#include "engine/output_depth.h"
 #include "engine/pcx_load.h"
 #include "engine/save_replacing.h"
 #include "engine/steps.h"
 #include "engine/worker.h"
 
-bool ConvertOneImage() {
-    Job.outputPath.clear();  // a failed load names no output, not the previous picture's
-    Bitmap bitmap = LoadPcxFile(Job.inputPath);
-    Job.sourceDepth = static_cast<std::int32_t>(BitmapDepth(bitmap));
-    if (BitmapWidth(bitmap) == 0 || BitmapHeight(bitmap) == 0) return false;
+Bitmap RenderPicture(FileWork& file) {
+    const ConversionSettings& s = *file.settings;
+    file.namingWidth = file.namingHeight = 0;
+    Bitmap bitmap = LoadPcxFile(file.inputPath);
+    file.sourceDepth = static_cast<std::int32_t>(BitmapDepth(bitmap));
+    if (BitmapWidth(bitmap) == 0 || BitmapHeight(bitmap) == 0) return nullptr;
     // A paused run waits between the steps (the window asks whether to stop meanwhile).
     WorkerCheckpoint(WorkerStep::Loaded);
 
-    bitmap = RotateImage(std::move(bitmap));
+    bitmap = RotateImage(std::move(bitmap), s);
     const int rotatedWidth = static_cast<int>(BitmapWidth(bitmap));
     const int rotatedHeight = static_cast<int>(BitmapHeight(bitmap));
-    bitmap = ResizeImage(std::move(bitmap), rotatedWidth, rotatedHeight);
+    bitmap = ResizeImage(std::move(bitmap), rotatedWidth, rotatedHeight, s);
     // No later step changes the picture's size.
     const int finalWidth = static_cast<int>(BitmapWidth(bitmap));
     const int finalHeight = static_cast<int>(BitmapHeight(bitmap));
-    if (bitmap) FlipImage(bitmap.get());
+    if (bitmap) FlipImage(bitmap.get(), s);
     WorkerCheckpoint(WorkerStep::Transformed);
-    bitmap = AdjustColors(std::move(bitmap));
-    bitmap = MakeGreyscale(std::move(bitmap));
-    bitmap = ApplyThreshold(std::move(bitmap));
+    bitmap = AdjustColors(std::move(bitmap), s);
+    bitmap = MakeGreyscale(std::move(bitmap), s);
+    bitmap = ApplyThreshold(std::move(bitmap), s);
     WorkerCheckpoint(WorkerStep::Adjusted);
-    bitmap = DrawFrame(std::move(bitmap), finalWidth, finalHeight);
-    bitmap = DrawWatermark(std::move(bitmap), finalWidth, finalHeight);
+    bitmap = DrawFrame(std::move(bitmap), finalWidth, finalHeight, s);
+    bitmap = DrawWatermark(std::move(bitmap), finalWidth, finalHeight, file);
     WorkerCheckpoint(WorkerStep::Drawn);
-    const Bitmap output = ConvertToOutputDepth(std::move(bitmap));
+    file.namingWidth = finalWidth;
+    file.namingHeight = finalHeight;
+    return ConvertToOutputDepth(std::move(bitmap), file);
+}
 
-    Job.namingWidth = finalWidth;
-    Job.namingHeight = finalHeight;
-    Job.outputPath = BuildOutputPath();
+bool ConvertOneImage(FileWork& file) {
+    file.outputPath.clear();  // a failed load names no output
+    const Bitmap output = RenderPicture(file);
+    if (file.namingWidth == 0) return false;
+    file.outputPath = BuildOutputPath(file);
     WorkerCheckpoint(WorkerStep::BeforeSave);
-    return SaveBitmapReplacing(output.get(), Job.outputFormatId, Job.outputPath, Job.saveFlags);
+    return SaveBitmapReplacing(output.get(), Job.outputFormatId, file.outputPath, SaveFlags(*file.settings));
 }

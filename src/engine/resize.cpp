@@ -25,9 +25,9 @@ int TargetSize(int value, int unit, int current) {
     }
 }
 
-FREE_IMAGE_FILTER ResizeFilter() {
+FREE_IMAGE_FILTER ResizeFilter(int algorithm) {
     // The setting's codes are ordered differently from FreeImage's filter numbers.
-    switch (Settings.transform.imageResizeAlgorithm) {
+    switch (algorithm) {
         case 0: return FILTER_BOX;
         case 1: return FILTER_BILINEAR;
         case 2: return FILTER_BSPLINE;
@@ -48,9 +48,9 @@ static int ProportionalSide(int target, int longSide, int shortSide) {
     return rounded < 1 ? 1 : static_cast<int>(rounded);
 }
 
-Bitmap ResizeImage(Bitmap bitmap, int width, int height) {
+Bitmap ResizeImage(Bitmap bitmap, int width, int height, const ConversionSettings& s) {
     if (!bitmap) return nullptr;
-    const auto& transform = Settings.transform;
+    const auto& transform = s.transform;
     if (transform.doImageResize == 0) return bitmap;
     if (width <= 0 || height <= 0) return bitmap;
 
@@ -70,5 +70,5 @@ Bitmap ResizeImage(Bitmap bitmap, int width, int height) {
             newWidth = ProportionalSide(targetHeight, height, width);
         }
     }
-    return Bitmap(FreeImage_Rescale(bitmap.get(), newWidth, newHeight, ResizeFilter()));
+    return Bitmap(FreeImage_Rescale(bitmap.get(), newWidth, newHeight, ResizeFilter(transform.imageResizeAlgorithm)));
 }

@@ -7,5 +7,5 @@
 // current size (rounded to the nearest pixel, ties to the even one); any other unit gives 0.
 int TargetSize(int value, int unit, int current);
 
-// The FreeImage filter for Transform/Image Resize Algorithm; unknown codes give bicubic.
-FREE_IMAGE_FILTER ResizeFilter();
+// The FreeImage filter for a Transform/Image Resize Algorithm code; unknown codes give bicubic.
+FREE_IMAGE_FILTER ResizeFilter(int algorithm);

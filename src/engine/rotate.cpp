@@ -4,9 +4,9 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
-Bitmap RotateImage(Bitmap bitmap) {
+Bitmap RotateImage(Bitmap bitmap, const ConversionSettings& s) {
     if (!bitmap) return nullptr;
-    const auto& transform = Settings.transform;
+    const auto& transform = s.transform;
     if (transform.doImageRotation == 0) return bitmap;
     const int angle = transform.imageRotation;
     if (angle <= 0 || angle >= 360) return bitmap;

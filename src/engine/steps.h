@@ -3,16 +3,21 @@
 #pragma once
 
 #include "engine/bitmap.h"
+#include "engine/file_work.h"
+#include "settings/settings.h"
 
-Bitmap RotateImage(Bitmap bitmap);
-Bitmap ResizeImage(Bitmap bitmap, int width, int height);
-void FlipImage(FIBITMAP* bitmap);  // in place
-Bitmap AdjustColors(Bitmap bitmap);
-Bitmap MakeGreyscale(Bitmap bitmap);
-Bitmap ApplyThreshold(Bitmap bitmap);
-Bitmap DrawFrame(Bitmap bitmap, int width, int height);
-Bitmap DrawWatermark(Bitmap bitmap, int width, int height);
-Bitmap ConvertToOutputDepth(Bitmap bitmap);
+// The settings record s is the one the conversion goes by (the process-wide one unless given).
+Bitmap RotateImage(Bitmap bitmap, const ConversionSettings& s = Settings);
+Bitmap ResizeImage(Bitmap bitmap, int width, int height, const ConversionSettings& s = Settings);
+void FlipImage(FIBITMAP* bitmap, const ConversionSettings& s = Settings);  // in place
+Bitmap AdjustColors(Bitmap bitmap, const ConversionSettings& s = Settings);
+Bitmap MakeGreyscale(Bitmap bitmap, const ConversionSettings& s = Settings);
+Bitmap ApplyThreshold(Bitmap bitmap, const ConversionSettings& s = Settings);
+Bitmap DrawFrame(Bitmap bitmap, int width, int height, const ConversionSettings& s = Settings);
+// The watermark text's tokens take the file's values.
+Bitmap DrawWatermark(Bitmap bitmap, int width, int height, const FileWork& file);
+// Chooses the file's target depth when the depth is automatic.
+Bitmap ConvertToOutputDepth(Bitmap bitmap, FileWork& file);
 
 // Watermark font slot: loaded before a run with a text watermark, freed after it.
 bool LoadWatermarkFont();

@@ -3,13 +3,13 @@
 #include "engine/steps.h"
 #include "settings/settings.h"
 
-Bitmap ApplyThreshold(Bitmap bitmap) {
-    if (!bitmap || Settings.adjustment.doImageThreshold == 0) return bitmap;
+Bitmap ApplyThreshold(Bitmap bitmap, const ConversionSettings& s) {
+    if (!bitmap || s.adjustment.doImageThreshold == 0) return bitmap;
     if (BitmapDepth(bitmap) > 32) {
         bitmap = ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
         if (!bitmap) return nullptr;
     }
-    const BYTE level = static_cast<BYTE>(Settings.adjustment.imageThreshold & 0xFF);
+    const BYTE level = static_cast<BYTE>(s.adjustment.imageThreshold & 0xFF);
     return ConvertBitmap(std::move(bitmap),
                          [level](FIBITMAP* b) { return FreeImage_Threshold(b, level); });
 }

@@ -13,10 +13,10 @@
 namespace {
 bool FontLoaded = false;
 
-Bitmap MakeTextStamp(const LumadexModule& module) {
-    const auto& wm = Settings.watermark;
+Bitmap MakeTextStamp(const LumadexModule& module, const FileWork& file) {
+    const auto& wm = file.settings->watermark;
     if (!FontLoaded) return nullptr;
-    const std::string text = ExpandWatermarkText();
+    const std::string text = ExpandWatermarkText(file);
     const bool antialiased = wm.textAntialiasing == 1;
     LumadexTextStamp stamp{};
     stamp.text = text.c_str();
@@ -33,8 +33,8 @@ Bitmap MakeTextStamp(const LumadexModule& module) {
     return CanvasToBitmap(canvas);
 }
 
-Bitmap MakePictureStamp(const LumadexModule& module) {
-    const auto& wm = Settings.watermark;
+Bitmap MakePictureStamp(const LumadexModule& module, const ConversionSettings& s) {
+    const auto& wm = s.watermark;
     LumadexCanvas canvas{};
     if (!module.drawPictureStamp(wm.image.c_str(), wm.imageGreyscale == 1 ? 1 : 0,
                                  std::clamp(wm.imageOpacity, 0, 255), &canvas))
@@ -59,8 +59,9 @@ void FreeWatermarkFont() {
     FontLoaded = false;
 }
 
-Bitmap DrawWatermark(Bitmap bitmap, int, int) {
-    const auto& wm = Settings.watermark;
+Bitmap DrawWatermark(Bitmap bitmap, int, int, const FileWork& file) {
+    const ConversionSettings& s = *file.settings;
+    const auto& wm = s.watermark;
     if (wm.doWatermark == 0 || !bitmap) return bitmap;
     if (BitmapDepth(bitmap) != 24) bitmap = ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
     const LumadexModule* module = DrawingModule();
@@ -68,7 +69,7 @@ Bitmap DrawWatermark(Bitmap bitmap, int, int) {
 
     const bool text = wm.doWatermark == 1;
     if (!text && wm.doWatermark != 2) return bitmap;
-    Bitmap stamp = text ? MakeTextStamp(*module) : MakePictureStamp(*module);
+    Bitmap stamp = text ? MakeTextStamp(*module, file) : MakePictureStamp(*module, s);
     if (!stamp) return bitmap;
 
     const int angle = text ? wm.textRotation : wm.imageRotation;
@@ -80,7 +81,7 @@ Bitmap DrawWatermark(Bitmap bitmap, int, int) {
     // The area the stamp belongs in: inside the frame bands when asked and a frame is on.
     const int width = static_cast<int>(BitmapWidth(bitmap)), height = static_cast<int>(BitmapHeight(bitmap));
     int areaX = 0, areaY = 0, areaWidth = width, areaHeight = height;
-    const auto& frame = Settings.frame;
+    const auto& frame = s.frame;
     if (frame.doFrame != 0 && (text ? wm.textBoundary : wm.imageBoundary) == 1) {
         areaX = ClampDistance(frame.solidLeft);
         areaY = ClampDistance(frame.solidTop);

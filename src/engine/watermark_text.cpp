@@ -17,11 +17,11 @@ std::uint32_t PackRgba(Rgba colour) {
            static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
 }
 
-std::string ExpandWatermarkText() {
-    std::string text = Settings.watermark.text;
+std::string ExpandWatermarkText(const FileWork& file) {
+    std::string text = file.settings->watermark.text;
     if (std::count(text.begin(), text.end(), '%') < 2) return text;
     const std::string folded = AsciiLower(text);
     for (const char* token : NamingTokens)
-        if (folded.find(token) != std::string::npos) text = ExpandToken(text, token);
+        if (folded.find(token) != std::string::npos) text = ExpandToken(text, token, file);
     return text;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/file_work.h"
+
 struct Rgba {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
     bool operator==(const Rgba&) const = default;
@@ -22,6 +24,6 @@ inline int ClampDistance(int value) {
     return value < -limit ? -limit : value > limit ? limit : value;
 }
 
-// Watermark/Text with the naming tokens replaced by their current values. A text with fewer
+// Watermark/Text with the naming tokens replaced by the file's values. A text with fewer
 // than two "%" cannot hold a token and comes back unchanged; the text keeps its own case.
-std::string ExpandWatermarkText();
+std::string ExpandWatermarkText(const FileWork& file);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/platform.h"
+#include "engine/file_work.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "engine/pipeline.h"
@@ -27,15 +28,15 @@ struct WorkerGate {
 WorkerGate Gate;
 
 // Gives the output its modification time by Advanced/File Timestamp. Failures are ignored.
-void ApplyTimestamp() {
-    switch (Settings.advanced.fileTimestamp) {
+void ApplyTimestamp(const FileWork& file) {
+    switch (file.settings->advanced.fileTimestamp) {
         case 1: {  // ORIGINAL
-            const std::int64_t original = FileModificationTime(Job.inputPath);
-            if (original >= 0) SetFileModificationTime(Job.outputPath, original);
+            const std::int64_t original = FileModificationTime(file.inputPath);
+            if (original >= 0) SetFileModificationTime(file.outputPath, original);
             break;
         }
         case 2:  // CUSTOM
-            SetFileModificationTime(Job.outputPath, Settings.advanced.customTimestamp);
+            SetFileModificationTime(file.outputPath, file.settings->advanced.customTimestamp);
             break;
         default:  // CURRENT: the time the save gave it
             break;
@@ -59,25 +60,25 @@ int ConversionWorker(void*) {
     // The flag is tested before the map is advanced, so a stop never skips a started input.
     for (auto entry = InputFiles.begin(); Progress.runFlag != 0 && entry != InputFiles.end(); ++entry) {
         ++started;
-        Job.inputPath = entry->first;
-        Job.relativeSubfolder = entry->second.relativeSubfolder;
+        FileWork file = FileWorkFromJob(entry->first);
+        file.relativeSubfolder = entry->second.relativeSubfolder;
         {
             std::lock_guard lock(Progress.mutex);
             Progress.currentIndex = started;
-            Progress.currentFile = Job.inputPath;
+            Progress.currentFile = file.inputPath;
         }
         WorkerCheckpoint(WorkerStep::BeforeInput);
-        if (debug) PrintLine("Processing: " + Job.inputPath);
-        const bool ok = ConvertOneImage();
+        if (debug) PrintLine("Processing: " + file.inputPath);
+        const bool ok = ConvertOneImage(file);
         if (debug) {
-            PrintLine("Saving As: " + Job.outputPath);
+            PrintLine("Saving As: " + file.outputPath);
             PrintLine(ok ? "OK" : "Not OK");
         }
         if (!ok) continue;
         ++converted;
         Job.randomNumber = NewRandomNumber();
         ++Job.counter;
-        ApplyTimestamp();
+        ApplyTimestamp(file);
     }
     WorkerCheckpoint(WorkerStep::BeforeEnd);
     std::lock_guard lock(Progress.mutex);

@@ -9,16 +9,18 @@
 
 namespace {
 
+// A file record with known values, and the job's output extension.
 struct NamingJob {
+    FileWork file;
     NamingJob(const std::string& input) {
         Job = ConversionJob{};
-        Job.inputPath = input;
         Job.outputExtension = "jpg";
-        Job.counter = 1;
-        Job.randomNumber = 42;
-        Job.targetDepth = 24;
-        Job.namingWidth = 320;
-        Job.namingHeight = 200;
+        file.inputPath = input;
+        file.counter = 1;
+        file.randomNumber = 42;
+        file.targetDepth = 24;
+        file.namingWidth = 320;
+        file.namingHeight = 200;
     }
     ~NamingJob() { Job = ConversionJob{}; }
 };
@@ -53,23 +55,23 @@ TEST(ExpandMask, GivesTheDocumentedNames) {
     };
     for (const MaskCase& c : cases) {
         NamingJob job(c.input);
-        EXPECT_EQ(ExpandMask(c.mask), c.expected) << c.input << " with mask " << c.mask;
+        EXPECT_EQ(ExpandMask(c.mask, job.file), c.expected) << c.input << " with mask " << c.mask;
     }
 }
 
 TEST(ExpandMask, ValuesOfEarlierTokensAreSearchedByLaterOnes) {
     // The file name brings "%n%" with it, which the counter token then expands.
     NamingJob job("/in/shot%n%.pcx");
-    Job.counter = 7;
-    EXPECT_EQ(ExpandMask("%filename%.%ext%"), "shot00007.jpg");
+    job.file.counter = 7;
+    EXPECT_EQ(ExpandMask("%filename%.%ext%", job.file), "shot00007.jpg");
 }
 
 TEST(ExpandToken, FindsTheTokenInAnyCaseAndLeavesOtherTextAlone) {
     NamingJob job("/in/Photo.pcx");
-    EXPECT_EQ(ExpandToken("A %EXT% and %Ext% here", "%ext%"), "A jpg and jpg here");
-    EXPECT_EQ(ExpandToken("Keep CASE %n%", "%N%"), "Keep CASE 00001");
-    EXPECT_EQ(ExpandToken("no token", "%ext%"), "no token");
-    EXPECT_EQ(ExpandToken("", "%ext%"), "");
+    EXPECT_EQ(ExpandToken("A %EXT% and %Ext% here", "%ext%", job.file), "A jpg and jpg here");
+    EXPECT_EQ(ExpandToken("Keep CASE %n%", "%N%", job.file), "Keep CASE 00001");
+    EXPECT_EQ(ExpandToken("no token", "%ext%", job.file), "no token");
+    EXPECT_EQ(ExpandToken("", "%ext%", job.file), "");
 }
 
 TEST(ExpandToken, DateTokensReadTheLocalClock) {
@@ -77,11 +79,11 @@ TEST(ExpandToken, DateTokensReadTheLocalClock) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    EXPECT_EQ(ExpandToken("%yyyy%", "%yyyy%"), std::to_string(local.tm_year + 1900));
-    const std::string month = ExpandToken("%mm%", "%mm%");
+    EXPECT_EQ(ExpandToken("%yyyy%", "%yyyy%", job.file), std::to_string(local.tm_year + 1900));
+    const std::string month = ExpandToken("%mm%", "%mm%", job.file);
     ASSERT_EQ(month.size(), 2u);
     EXPECT_EQ(std::stoi(month), local.tm_mon + 1);
-    for (const char* token : {"%dd%", "%hh%", "%ii%", "%ss%"}) EXPECT_EQ(ExpandToken(token, token).size(), 2u) << token;
+    for (const char* token : {"%dd%", "%hh%", "%ii%", "%ss%"}) EXPECT_EQ(ExpandToken(token, token, job.file).size(), 2u) << token;
 }
 
 TEST(PadToFive, PadsShortNumbersAndKeepsTheFirstFiveDigitsOfLongOnes) {
@@ -95,12 +97,12 @@ TEST(BuildOutputPath, JoinsFolderSubfolderAndName) {
     NamingJob job("/in/sub/Photo.pcx");
     const auto saved = Settings.advanced;
     Job.currentOutputFolder = "/out/";
-    Job.relativeSubfolder = "sub/";
+    job.file.relativeSubfolder = "sub/";
     Settings.advanced.filenameMask = "%filename%.%ext%";
     Settings.advanced.keepSubfolders = 0;
-    EXPECT_EQ(BuildOutputPath(), "/out/Photo.jpg");
+    EXPECT_EQ(BuildOutputPath(job.file), "/out/Photo.jpg");
     Settings.advanced.keepSubfolders = 1;
-    EXPECT_EQ(BuildOutputPath(), "/out/sub/Photo.jpg");
+    EXPECT_EQ(BuildOutputPath(job.file), "/out/sub/Photo.jpg");
     Settings.advanced = saved;
 }
 

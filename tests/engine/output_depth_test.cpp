@@ -103,14 +103,13 @@ TEST_F(OutputDepthTest, AutomaticDepthFollowsTheLoadedDepthUnlessAStepAddedColou
         SCOPED_TRACE(c.name);
         Settings.adjustment.doImageGreyscale = c.greyscale ? 1 : 0;
         Settings.adjustment.doImageThreshold = c.threshold ? 1 : 0;
-        Job.automaticDepth = 1;
-        Job.targetDepth = 0;
-        Job.sourceDepth = c.sourceDepth;
+        FileWork file;  // target depth 0: chosen per picture
+        file.sourceDepth = c.sourceDepth;
         const BYTE level = 90;
         Bitmap in = c.colour ? PictureWithPixel(c.bitmapDepth, 200, 30, 40)
                              : PictureWithPixel(c.bitmapDepth, level, level, level);
-        Bitmap out = ConvertToOutputDepth(std::move(in));
-        EXPECT_EQ(Job.targetDepth, c.target);
+        Bitmap out = ConvertToOutputDepth(std::move(in), file);
+        EXPECT_EQ(file.targetDepth, c.target);
         ASSERT_TRUE(out);
         EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(out.get())), c.target);
         if (c.target == 24 && c.bitmapDepth >= 24) {
@@ -133,9 +132,9 @@ TEST_F(OutputDepthTest, FixedDepthsConvertByTheTable) {
     const int targets[] = {1, 4, 8, 16, 24, 32, 48, 96};
     for (const int from : {8, 24, 32}) {
         for (const int target : targets) {
-            Job.automaticDepth = 0;
-            Job.targetDepth = target;
-            Bitmap out = ConvertToOutputDepth(Bitmap(FreeImage_Allocate(5, 4, from)));
+            FileWork file;
+            file.targetDepth = target;
+            Bitmap out = ConvertToOutputDepth(Bitmap(FreeImage_Allocate(5, 4, from)), file);
             ASSERT_TRUE(out) << from << " to " << target;
             EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(out.get())), target) << from << " to " << target;
             EXPECT_EQ(FreeImage_GetWidth(out.get()), 5u);
@@ -144,18 +143,20 @@ TEST_F(OutputDepthTest, FixedDepthsConvertByTheTable) {
 }
 
 TEST_F(OutputDepthTest, SameDepthHandsTheBitmapOnUnchanged) {
-    Job.targetDepth = 24;
+    FileWork file;
+    file.targetDepth = 24;
     Bitmap in(FreeImage_Allocate(5, 4, 24));
     FIBITMAP* raw = in.get();
-    Bitmap out = ConvertToOutputDepth(std::move(in));
+    Bitmap out = ConvertToOutputDepth(std::move(in), file);
     EXPECT_EQ(out.get(), raw);
 }
 
 TEST_F(OutputDepthTest, UnknownDepthOrNoBitmapGivesNone) {
-    Job.targetDepth = 12;
-    EXPECT_FALSE(ConvertToOutputDepth(Bitmap(FreeImage_Allocate(5, 4, 24))));
-    Job.targetDepth = 24;
-    EXPECT_FALSE(ConvertToOutputDepth(nullptr));
+    FileWork file;
+    file.targetDepth = 12;
+    EXPECT_FALSE(ConvertToOutputDepth(Bitmap(FreeImage_Allocate(5, 4, 24)), file));
+    file.targetDepth = 24;
+    EXPECT_FALSE(ConvertToOutputDepth(nullptr, file));
 }
 
 // A 1-bit picture goes to 8 bits through the program's own widening; it must give exactly what
@@ -187,9 +188,9 @@ TEST_F(OutputDepthTest, OneBitToEightIsFreeImagesConversionBitForBit) {
             for (unsigned x = 0; x < FreeImage_GetPitch(in.get()); ++x) line[x] = static_cast<BYTE>(random());
         }
         Bitmap expected(FreeImage_ConvertTo8Bits(in.get()));
-        Job.automaticDepth = 0;
-        Job.targetDepth = 8;
-        Bitmap out = ConvertToOutputDepth(std::move(in));
+        FileWork file;
+        file.targetDepth = 8;
+        Bitmap out = ConvertToOutputDepth(std::move(in), file);
         ASSERT_TRUE(out && expected) << c.name;
         ASSERT_EQ(FreeImage_GetBPP(out.get()), 8u) << c.name;
         EXPECT_EQ(std::memcmp(FreeImage_GetPalette(out.get()), FreeImage_GetPalette(expected.get()), 256 * sizeof(RGBQUAD)), 0)

@@ -79,10 +79,11 @@ protected:
     bool Convert(const std::string& input, int bpp) {
         Settings.output.jpgBpp = bpp;
         PrepareOutput();
-        Job.inputPath = input;
-        return ConvertOneImage();
+        file = FileWorkFromJob(input);
+        return ConvertOneImage(file);
     }
     TempDir in, out;
+    FileWork file;  // the last conversion's record
     ConversionSettings savedSettings;
 };
 
@@ -97,15 +98,15 @@ TEST_F(PipelineTest, ConvertsEveryInputDepthFaithfully) {
         SCOPED_TRACE(testing::Message() << c.inputDepth << "-bit input, jpg-bpp " << c.bpp);
         const std::string input = WriteInput(Fixture(c.inputDepth));
         ASSERT_TRUE(Convert(input, c.bpp));
-        EXPECT_EQ(Job.sourceDepth, c.inputDepth);
-        EXPECT_EQ(Job.targetDepth, c.written);
-        EXPECT_EQ(Job.outputPath, out / "in.jpg");
-        EXPECT_EQ(Job.namingWidth, 64);
-        EXPECT_EQ(Job.namingHeight, 48);
+        EXPECT_EQ(file.sourceDepth, c.inputDepth);
+        EXPECT_EQ(file.targetDepth, c.written);
+        EXPECT_EQ(file.outputPath, out / "in.jpg");
+        EXPECT_EQ(file.namingWidth, 64);
+        EXPECT_EQ(file.namingHeight, 48);
 
-        Bitmap written = LoadPicture(Job.outputPath);
+        Bitmap written = LoadPicture(file.outputPath);
         ASSERT_TRUE(written);
-        EXPECT_EQ(FreeImage_GetFileType(Job.outputPath.c_str(), 0), FIF_JPEG);
+        EXPECT_EQ(FreeImage_GetFileType(file.outputPath.c_str(), 0), FIF_JPEG);
         EXPECT_EQ(FreeImage_GetWidth(written.get()), 64u);
         EXPECT_EQ(FreeImage_GetHeight(written.get()), 48u);
         EXPECT_EQ(static_cast<int>(FreeImage_GetBPP(written.get())), c.decodedDepth);
@@ -123,7 +124,7 @@ TEST_F(PipelineTest, UsesTheCorpusWhenPresent) {
     for (const char* name : {"rgb", "indexed8", "16color", "sample"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Convert(corpus + "valid/" + name + ".pcx", 0));
-        Bitmap written = LoadPicture(Job.outputPath);
+        Bitmap written = LoadPicture(file.outputPath);
         Bitmap reference = LoadPicture(corpus + "valid/" + name + ".png");
         ASSERT_TRUE(written && reference);
         EXPECT_GT(Psnr(written.get(), reference.get()), 38.0);
@@ -142,10 +143,7 @@ TEST_F(PipelineTest, AFailedSaveLeavesTheOldOutputAndNoTemporaryFile) {
     const std::string input = WriteInput(Fixture(24));
     WriteFile(out / "in.jpg", "old contents");
     // A depth the JPEG encoder cannot store makes the save itself fail.
-    Settings.output.jpgBpp = 16;
-    PrepareOutput();
-    Job.inputPath = input;
-    EXPECT_FALSE(ConvertOneImage());
+    EXPECT_FALSE(Convert(input, 16));
     EXPECT_EQ(ReadFile(out / "in.jpg"), "old contents");
     EXPECT_EQ(FolderEntries(out.path()), std::vector<std::string>{"in.jpg"});
 }
@@ -165,10 +163,9 @@ TEST_F(PipelineTest, AnUnreadableInputNamesNoOutput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.content.empty()) WriteFile(in / c.name, c.content);
-        Job.outputPath = "/stale/previous.jpg";
         EXPECT_FALSE(Convert(in / c.name, 0));
-        EXPECT_EQ(Job.outputPath, "");
-        EXPECT_EQ(Job.sourceDepth, 0);
+        EXPECT_EQ(file.outputPath, "");
+        EXPECT_EQ(file.sourceDepth, 0);
     }
     EXPECT_TRUE(FolderEntries(out.path()).empty());
 }

@@ -173,11 +173,7 @@ TEST(ResizeFilterTable, SettingCodesToFilters) {
         {3, FILTER_BICUBIC},    {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},
         {6, FILTER_BICUBIC},    {255, FILTER_BICUBIC},
     };
-    for (const auto& c : cases) {
-        Settings.transform.imageResizeAlgorithm = c.code;
-        EXPECT_EQ(ResizeFilter(), c.filter) << "code " << int(c.code);
-    }
-    Settings = ConversionSettings{};
+    for (const auto& c : cases) EXPECT_EQ(ResizeFilter(c.code), c.filter) << "code " << int(c.code);
 }
 
 struct ResizeCase {

@@ -99,7 +99,8 @@ TEST(MeasureTextBlockTest, LinesLeadingAndTheMinimumOfTen) {
 
 TEST(ExpandWatermarkTextTest, TokensOnlyWithTwoPercentSigns) {
     ResetSettings(true);
-    Job.inputPath = "/pictures/Holiday.Photo.pcx";
+    FileWork file;
+    file.inputPath = "/pictures/Holiday.Photo.pcx";
     Job.outputExtension = "jpg";
     const struct {
         const char* text;
@@ -111,10 +112,10 @@ TEST(ExpandWatermarkTextTest, TokensOnlyWithTwoPercentSigns) {
         {"Keep Case %unknown", "Keep Case %unknown"},
         {"50% of %n%", "50% of 00001"},
     };
-    Job.counter = 1;
+    file.counter = 1;
     for (const auto& c : cases) {
         Settings.watermark.text = c.text;
-        EXPECT_EQ(ExpandWatermarkText(), c.expected) << c.text;
+        EXPECT_EQ(ExpandWatermarkText(file), c.expected) << c.text;
     }
 }
 
@@ -123,10 +124,11 @@ protected:
     void SetUp() override {
         StartDrawingForTests();
         ResetDrawingSettings();
-        Job.inputPath = "/pictures/card.pcx";
+        file.inputPath = "/pictures/card.pcx";
         Job.outputExtension = "jpg";
     }
     void TearDown() override { FreeWatermarkFont(); }
+    FileWork file;
 
     // A text watermark with an opaque red box and white text.
     static void UseTextWithOpaqueBox(const std::string& text, int padding = 5) {
@@ -186,7 +188,7 @@ TEST_F(WatermarkTest, FontFamiliesAreCheckedByWhatIsInstalled) {
 TEST_F(WatermarkTest, NoFontMakesNoStampButTheStepStillGives24Bits) {
     Settings.watermark.doWatermark = 1;
     Settings.watermark.text = "text";
-    Bitmap out = DrawWatermark(MakeBitmap(50, 40, 8, {60, 60, 60}), 50, 40);
+    Bitmap out = DrawWatermark(MakeBitmap(50, 40, 8, {60, 60, 60}), 50, 40, file);
     ASSERT_TRUE(out);
     EXPECT_EQ(BitmapDepth(out), 24u);
     EXPECT_EQ(RedBox(out.get()), Box{});
@@ -194,7 +196,7 @@ TEST_F(WatermarkTest, NoFontMakesNoStampButTheStepStillGives24Bits) {
 
 TEST_F(WatermarkTest, TextBoxLandsTenPixelsFromTheBottomRight) {
     UseTextWithOpaqueBox("Sample 123");
-    Bitmap out = DrawWatermark(MakeBitmap(300, 120, 24, {40, 40, 40}), 300, 120);
+    Bitmap out = DrawWatermark(MakeBitmap(300, 120, 24, {40, 40, 40}), 300, 120, file);
     ASSERT_TRUE(out);
     const Box box = RedBox(out.get());
     EXPECT_EQ(box.right, 289);
@@ -221,7 +223,7 @@ TEST_F(WatermarkTest, BoundaryKeepsTheStampInsideTheFrame) {
         f.solidLeftColor = f.solidRightColor = f.solidTopColor = f.solidBottomColor = "0000FF";
         f.solidOpacity = 255;
         Settings.watermark.textBoundary = static_cast<std::uint8_t>(c.boundary);
-        Bitmap out = DrawWatermark(DrawFrame(MakeBitmap(300, 120, 24, {40, 40, 40}), 300, 120), 300, 120);
+        Bitmap out = DrawWatermark(DrawFrame(MakeBitmap(300, 120, 24, {40, 40, 40}), 300, 120), 300, 120, file);
         ASSERT_TRUE(out);
         const Box box = RedBox(out.get());
         EXPECT_EQ(box.right, c.right) << "boundary " << c.boundary;
@@ -232,14 +234,14 @@ TEST_F(WatermarkTest, BoundaryKeepsTheStampInsideTheFrame) {
 TEST_F(WatermarkTest, LinesAndLeadingGiveTheBlockHeight) {
     UseTextWithOpaqueBox("one", 0);
     Settings.watermark.textPosition = 0;
-    Bitmap single = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200);
+    Bitmap single = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200, file);
     const Box one = RedBox(single.get());
     const int lineHeight = one.bottom - one.top + 1;
     ASSERT_GE(lineHeight, 10);
 
     Settings.watermark.text = "one%EOL%two%eol%three";
     Settings.watermark.fontLeading = 4;
-    Bitmap triple = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200);
+    Bitmap triple = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200, file);
     const Box three = RedBox(triple.get());
     EXPECT_EQ(three.top, 10);
     EXPECT_EQ(three.bottom - three.top + 1, 3 * lineHeight + 8);
@@ -256,7 +258,7 @@ TEST_F(WatermarkTest, RightAlignedLinesEndAtThePadding) {
     } cases[] = {{2, true}, {0, false}};
     for (const auto& c : cases) {
         wm.textAlignment = static_cast<std::uint8_t>(c.alignment);
-        Bitmap out = DrawWatermark(MakeBitmap(400, 200, 24, {40, 40, 40}), 400, 200);
+        Bitmap out = DrawWatermark(MakeBitmap(400, 200, 24, {40, 40, 40}), 400, 200, file);
         const Box box = RedBox(out.get());
         // The second line's ink: green pixels in the lower half of the box.
         const int middle = (box.top + box.bottom) / 2;
@@ -288,7 +290,7 @@ TEST_F(WatermarkTest, OpacitiesOfTextAndBox) {
         UseTextWithOpaqueBox("Box", 8);
         Settings.watermark.textAntialiasing = static_cast<std::uint8_t>(c.antialiasing);
         Settings.watermark.backOpacity = c.backOpacity;
-        Bitmap out = DrawWatermark(MakeBitmap(200, 100, 24, {0, 0, 0}), 200, 100);
+        Bitmap out = DrawWatermark(MakeBitmap(200, 100, 24, {0, 0, 0}), 200, 100, file);
         ASSERT_TRUE(out);
         // Two pixels in from the box's bottom-right corner: inside the padding, box only.
         const Colour corner = PixelRgba(out.get(), 200 - 10 - 2, 100 - 10 - 2);
@@ -310,7 +312,7 @@ TEST_F(WatermarkTest, PicturePositions) {
     };
     for (const auto& c : cases) {
         UsePicture(png, c.position);
-        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60);
+        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60, file);
         ASSERT_TRUE(out);
         EXPECT_EQ(GreenBox(out.get()), c.expected) << "position " << c.position;
     }
@@ -328,7 +330,7 @@ TEST_F(WatermarkTest, PngAndJpegPicturesAreRead) {
         const std::string path = dir / c.name;
         ASSERT_TRUE(FreeImage_Save(c.format, picture.get(), path.c_str(), c.format == FIF_JPEG ? 100 : 0));
         UsePicture(path, 0);
-        Bitmap out = DrawWatermark(MakeBitmap(60, 40, 24, {40, 40, 40}), 60, 40);
+        Bitmap out = DrawWatermark(MakeBitmap(60, 40, 24, {40, 40, 40}), 60, 40, file);
         const Box box = FindBox(out.get(), [](const Colour& p) { return Near(p, 0, 255, 0, 12); });
         EXPECT_EQ(box, (Box{10, 10, 25, 21})) << c.name;
     }
@@ -345,7 +347,7 @@ TEST_F(WatermarkTest, PictureGreyAndOpacity) {
         UsePicture(png, 0, 0, 0);
         Settings.watermark.imageGreyscale = static_cast<std::uint8_t>(c.greyscale);
         Settings.watermark.imageOpacity = c.opacity;
-        Bitmap out = DrawWatermark(MakeBitmap(20, 20, 24, {0, 0, 0}), 20, 20);
+        Bitmap out = DrawWatermark(MakeBitmap(20, 20, 24, {0, 0, 0}), 20, 20, file);
         ASSERT_TRUE(out);
         const Colour pixel = PixelRgba(out.get(), 3, 3);
         EXPECT_TRUE(Near(pixel, c.expected.r, c.expected.g, c.expected.b, 2))
@@ -357,7 +359,7 @@ TEST_F(WatermarkTest, PictureAlphaIsKept) {
     testing_support::TempDir dir;
     const std::string png = WritePng(dir, 8, 6, {0, 255, 0, 0});  // fully transparent
     UsePicture(png, 0, 0, 0);
-    Bitmap out = DrawWatermark(MakeBitmap(20, 20, 24, {40, 40, 40}), 20, 20);
+    Bitmap out = DrawWatermark(MakeBitmap(20, 20, 24, {40, 40, 40}), 20, 20, file);
     EXPECT_TRUE(Near(PixelRgba(out.get(), 3, 3), 40, 40, 40, 0));
 }
 
@@ -365,11 +367,11 @@ TEST_F(WatermarkTest, WideStampIsCutKeepingItsLeftPart) {
     testing_support::TempDir dir;
     const std::string png = WritePng(dir, 300, 6, {0, 255, 0, 255});
     UsePicture(png, 0);
-    Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60);
+    Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60, file);
     EXPECT_EQ(GreenBox(out.get()), (Box{10, 10, 99, 15}));
     // Bottom-right: the cut stamp (90 wide) is placed from the right edge minus the offset.
     UsePicture(png, 8);
-    out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60);
+    out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60, file);
     EXPECT_EQ(GreenBox(out.get()), (Box{0, 44, 89, 49}));
 }
 
@@ -383,7 +385,7 @@ TEST_F(WatermarkTest, RotationTurnsTheStamp) {
     for (const auto& c : cases) {
         UsePicture(png, 0);
         Settings.watermark.imageRotation = c.angle;
-        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60);
+        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 24, {40, 40, 40}), 100, 60, file);
         const Box box = GreenBox(out.get());
         EXPECT_EQ(box.right - box.left + 1, c.width) << c.angle;
         EXPECT_EQ(box.bottom - box.top + 1, c.height) << c.angle;
@@ -393,12 +395,12 @@ TEST_F(WatermarkTest, RotationTurnsTheStamp) {
 // A text block turned by 90 degrees stands upright and is still placed by its turned size.
 TEST_F(WatermarkTest, RotationTurnsTheTextBlock) {
     UseTextWithOpaqueBox("Sample 123");
-    Bitmap flat = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200);
+    Bitmap flat = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200, file);
     const Box lying = RedBox(flat.get());
     ASSERT_GT(lying.right - lying.left, lying.bottom - lying.top);
 
     Settings.watermark.textRotation = 90;
-    Bitmap turned = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200);
+    Bitmap turned = DrawWatermark(MakeBitmap(300, 200, 24, {40, 40, 40}), 300, 200, file);
     const Box standing = RedBox(turned.get());
     EXPECT_EQ(standing.right - standing.left, lying.bottom - lying.top);
     EXPECT_EQ(standing.bottom - standing.top, lying.right - lying.left);
@@ -416,7 +418,7 @@ TEST_F(WatermarkTest, NoRoomSkipsTheStampButKeepsThePicture) {
     } cases[] = {{0, 100, 10}, {0, 10, 60}, {8, 150, 10}, {0, -3, 10}, {4, 200, 200}, {8, 10, 1000000}};
     for (const auto& c : cases) {
         UsePicture(png, c.position, c.ox, c.oy);
-        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 8, {40, 40, 40}), 100, 60);
+        Bitmap out = DrawWatermark(MakeBitmap(100, 60, 8, {40, 40, 40}), 100, 60, file);
         ASSERT_TRUE(out) << c.ox << "/" << c.oy;
         EXPECT_EQ(BitmapDepth(out), 24u);
         EXPECT_EQ(BitmapWidth(out), 100u);
@@ -445,7 +447,7 @@ TEST_F(WatermarkTest, ExtremeValuesAreSafe) {
         auto& f = Settings.frame;
         f.doFrame = c.frame != 0 ? 1 : 0;
         f.solidLeft = f.solidRight = f.solidTop = f.solidBottom = c.frame;
-        Bitmap out = DrawWatermark(DrawFrame(MakeBitmap(120, 80, 24, {40, 40, 40}), 120, 80), 120, 80);
+        Bitmap out = DrawWatermark(DrawFrame(MakeBitmap(120, 80, 24, {40, 40, 40}), 120, 80), 120, 80, file);
         ASSERT_TRUE(out);
         EXPECT_EQ(BitmapWidth(out), 120u);
         EXPECT_EQ(BitmapHeight(out), 80u);
@@ -457,7 +459,7 @@ TEST_F(WatermarkTest, UnreadablePictureMakesNoStamp) {
     testing_support::WriteFile(dir / "broken.png", std::string("not a picture"));
     for (const std::string& path : {dir / "broken.png", dir / "missing.png"}) {
         UsePicture(path, 0);
-        Bitmap out = DrawWatermark(MakeBitmap(30, 30, 24, {40, 40, 40}), 30, 30);
+        Bitmap out = DrawWatermark(MakeBitmap(30, 30, 24, {40, 40, 40}), 30, 30, file);
         ASSERT_TRUE(out);
         EXPECT_TRUE(Near(PixelRgba(out.get(), 12, 12), 40, 40, 40, 0));
     }

@@ -5,6 +5,7 @@
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
+#include "engine/naming.h"
 #include "engine/output_depth.h"
 #include "engine/worker.h"
 #include "settings/settings.h"
@@ -55,20 +56,22 @@ TEST_F(WorkerTest, TimestampsAreSetToTheSecond) {
     ASSERT_TRUE(SetFileModificationTime(input, original));
     ASSERT_TRUE(AddInputFile(input));
 
+    // The run's output: the counter has moved on past the number it used.
+    auto LastOutput = [this] { return dir / ("t-" + PadToFive(Job.counter - 1) + ".jpg"); };
     const struct { int mode; std::int64_t expected; } cases[] = {{1, original}, {2, 1234567890}};
     for (const auto& c : cases) {
         Settings.advanced.fileTimestamp = static_cast<std::uint8_t>(c.mode);
         Settings.advanced.customTimestamp = 1234567890;
         ResetProgress();
         ASSERT_EQ(RunWorker(), 1) << c.mode;
-        EXPECT_EQ(FileModificationTime(Job.outputPath), c.expected) << c.mode;
+        EXPECT_EQ(FileModificationTime(LastOutput()), c.expected) << c.mode;
     }
 
     // CURRENT leaves the time of the save.
     Settings.advanced.fileTimestamp = 0;
     ResetProgress();
     ASSERT_EQ(RunWorker(), 1);
-    EXPECT_GT(FileModificationTime(Job.outputPath), original + 100000000);
+    EXPECT_GT(FileModificationTime(LastOutput()), original + 100000000);
 }
 
 TEST_F(WorkerTest, DebugLinesOnlyInConsoleMode) {
