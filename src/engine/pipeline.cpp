@@ -2,6 +2,7 @@
 #include "engine/pipeline.h"
 
 #include "engine/job.h"
+#include "engine/mask_check.h"
 #include "engine/naming.h"
 #include "engine/pcx_load.h"
 #include "engine/save_replacing.h"
@@ -37,6 +38,7 @@ bool ConvertOneImage() {
     Job.namingWidth = finalWidth;
     Job.namingHeight = finalHeight;
     Job.outputPath = BuildOutputPath();
+    if (!OutputPathInsideFolder(Job.outputPath, Job.currentOutputFolder)) return false;
     WorkerCheckpoint(WorkerStep::BeforeSave);
     return SaveBitmapReplacing(output.get(), Job.outputFormatId, Job.outputPath, Job.saveFlags);
 }
