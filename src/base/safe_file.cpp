@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +44,11 @@ struct Descriptor {
 std::string FreshTemporaryName() {
     static std::atomic<unsigned long long> counter{0};
     unsigned long long value = 0;
-    if (getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value))
-        value = (static_cast<unsigned long long>(getpid()) << 32) ^ counter.fetch_add(1) ^ reinterpret_cast<std::uintptr_t>(&value);
+    if (getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+        // Without random bytes the name is merely unique; O_EXCL still refuses anything planted.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        value = (static_cast<unsigned long long>(getpid()) << 24) ^ counter.fetch_add(1) ^ static_cast<unsigned long long>(now);
+    }
     char name[32];
     std::snprintf(name, sizeof name, ".lumadex-%012llx", value & 0xFFFFFFFFFFFFULL);
     return name;
