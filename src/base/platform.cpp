@@ -33,16 +33,18 @@ long LocalOffset(std::time_t moment) {
 }  // namespace
 
 void PrintLine(const std::string& text) {
+    const std::string shown = ConsoleText(text);
     std::lock_guard lock(ConsoleMutex);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void SetConsoleTitle(const std::string& title) {
     if (!isatty(STDOUT_FILENO)) return;
+    const std::string shown = ConsoleText(title);
     std::lock_guard lock(ConsoleMutex);
-    std::fprintf(stdout, "\033]0;%s\007", title.c_str());
+    std::fprintf(stdout, "\033]0;%s\007", shown.c_str());
     std::fflush(stdout);
 }
 
@@ -137,8 +139,9 @@ std::int64_t FileModificationTime(const std::string& path) {
 }
 
 bool SetFileModificationTime(const std::string& path, std::int64_t localSeconds) {
+    // A link put in the output's place after the save is not followed to another file.
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return false;
+    if (lstat(path.c_str(), &info) != 0) return false;
     // Local seconds back to UTC: the offset that applies at that moment.
     std::time_t utc = static_cast<std::time_t>(localSeconds);
     utc -= LocalOffset(utc - LocalOffset(utc));
@@ -146,5 +149,5 @@ bool SetFileModificationTime(const std::string& path, std::int64_t localSeconds)
     times[0] = info.st_atim;  // access time stays as it was
     times[1].tv_sec = utc;
     times[1].tv_nsec = 0;
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }

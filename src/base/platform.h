@@ -5,6 +5,7 @@
 #include <string>
 
 // Console. Every line is flushed as it is printed; lines may come from the worker thread.
+// Characters that cannot be printed are shown as escapes (ConsoleText).
 void PrintLine(const std::string& text);
 // Sets the terminal title, only when standard output is a terminal.
 void SetConsoleTitle(const std::string& title);

@@ -1,8 +1,10 @@
-// ASCII case mapping and trimming.
+// ASCII case mapping and trimming, Unicode case mapping, and text made safe for the console.
 #include "base/text.h"
 
 #include <locale.h>
 #include <wctype.h>
+
+#include <algorithm>
 
 std::string AsciiLower(std::string text) {
     for (char& c : text)
@@ -115,6 +117,34 @@ std::string Utf8OrLatin1(std::string_view bytes) {
         } else {
             EncodeUtf8(static_cast<unsigned char>(text[at++]), out);
         }
+    }
+    return out;
+}
+
+std::string ConsoleText(std::string_view bytes) {
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (std::all_of(bytes.begin(), bytes.end(), plain)) return std::string(bytes);
+    const std::string text(bytes);
+    std::string out;
+    out.reserve(text.size() + 16);
+    const auto escape = [&out](std::string_view sequence) {
+        static constexpr char digits[] = "0123456789abcdef";
+        for (const char c : sequence) {
+            const auto value = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += digits[value >> 4];
+            out += digits[value & 0x0F];
+        }
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text, at, code);
+        const std::string_view sequence(text.data() + at, length == 0 ? 1 : length);
+        // C0 controls, DEL and the C1 controls (which some terminals obey as ESC sequences).
+        const bool control = length != 0 && (code < 0x20 || (code >= 0x7F && code < 0xA0));
+        if (length == 0 || control) escape(sequence);
+        else out += sequence;
+        at += sequence.size();
     }
     return out;
 }

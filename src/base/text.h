@@ -21,3 +21,9 @@ std::string TextTitle(const std::string& text);
 // Text of unknown encoding as UTF-8: valid UTF-8 sequences stay, every other byte is taken as the
 // Latin-1 character of its value (the program's reading of "ANSI" text).
 std::string Utf8OrLatin1(std::string_view bytes);
+
+// Text as a console line shows it: every character that cannot be printed (control characters,
+// DEL, the C1 controls, and each byte that is not part of valid UTF-8) is written as "\x1b"
+// style escapes, one per byte, so that a file name cannot move the cursor or set the terminal's
+// title. Printable text, UTF-8 letters included, is unchanged.
+std::string ConsoleText(std::string_view bytes);

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "base/platform.h"
 #include "cli/options.h"
 #include "settings/ini_file.h"
 
 bool ApplyProfile(const std::string& path) {
     if (path.empty()) return false;
-    // A folder opens on this system but holds no profile.
-    if (FileSize(path) == -2) return false;
+    // Only a regular file of bounded size is read (a folder, a pipe, /dev/zero or a huge file
+    // is refused at once).
     IniDocument document;
     if (!ReadIniFile(path, document)) return false;
     const IniGroup* group = FindIniGroup(document, "CLI");

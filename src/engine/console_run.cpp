@@ -14,6 +14,7 @@
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
+#include "engine/mask_check.h"
 #include "engine/output_depth.h"
 #include "engine/steps.h"
 #include "engine/watermark_check.h"
@@ -209,6 +210,7 @@ int RunConsoleConversion(bool quiet) {
     Debug("File Timestamp: " + KeywordForCode(KwFileTimestamp, adv.fileTimestamp));
     if (adv.fileTimestamp == 2) Debug("Custom Timestamp: " + Num(adv.customTimestamp));
     Debug("Keep Subfolders: " + Num(adv.keepSubfolders));
+    if (!FilenameMaskStaysInside(adv.filenameMask)) return Fail("Invalid filename mask");
 
     PrepareOutput();
 

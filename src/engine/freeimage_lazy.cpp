@@ -83,6 +83,7 @@ LAZY(FIBITMAP *, FreeImage_Rescale, (FIBITMAP *dib, int dst_width, int dst_heigh
 LAZY(FIBITMAP *, FreeImage_Rotate, (FIBITMAP *dib, double angle, const void *bkcolor), (dib, angle, bkcolor))
 LAZY(FIBITMAP *, FreeImage_RotateEx, (FIBITMAP *dib, double angle, double x_shift, double y_shift, double x_origin, double y_origin, BOOL use_mask), (dib, angle, x_shift, y_shift, x_origin, y_origin, use_mask))
 LAZY(BOOL, FreeImage_Save, (FREE_IMAGE_FORMAT fif, FIBITMAP *dib, const char *filename, int flags), (fif, dib, filename, flags))
+LAZY(BOOL, FreeImage_SaveToHandle, (FREE_IMAGE_FORMAT fif, FIBITMAP *dib, FreeImageIO *io, fi_handle handle, int flags), (fif, dib, io, handle, flags))
 LAZY(void, FreeImage_SetDotsPerMeterX, (FIBITMAP *dib, unsigned res), (dib, res))
 LAZY(void, FreeImage_SetDotsPerMeterY, (FIBITMAP *dib, unsigned res), (dib, res))
 LAZY(FIBITMAP *, FreeImage_Threshold, (FIBITMAP *dib, BYTE T), (dib, T))

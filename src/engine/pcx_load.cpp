@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "base/safe_file.h"
 #include "engine/pcx_reader.h"
 
 namespace {
@@ -29,14 +30,13 @@ std::size_t ReadAt(void* context, std::uint64_t offset, std::uint8_t* to, std::s
 }  // namespace
 
 Bitmap LoadPcxFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    Bitmap bitmap;
+    // The name may have been swapped for a named pipe or a device since it was checked: the
+    // file is opened without waiting and read only when the descriptor is a regular file.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        bitmap = ReadPcx(PcxInput{static_cast<std::uint64_t>(info.st_size), ReadAt, &fd});
-    }
+    int fd = OpenRegularFile(path, &info);
+    if (fd < 0) return nullptr;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    Bitmap bitmap = ReadPcx(PcxInput{static_cast<std::uint64_t>(info.st_size), ReadAt, &fd});
     ::close(fd);
     return bitmap;
 }

@@ -2,6 +2,7 @@
 #include "engine/pipeline.h"
 
 #include "engine/job.h"
+#include "engine/mask_check.h"
 #include "engine/naming.h"
 #include "engine/output_depth.h"
 #include "engine/pcx_load.h"
@@ -44,6 +45,7 @@ bool ConvertOneImage(FileWork& file) {
     const Bitmap output = RenderPicture(file);
     if (file.namingWidth == 0) return false;
     file.outputPath = BuildOutputPath(file);
+    if (!OutputPathInsideFolder(file.outputPath, Job.currentOutputFolder)) return false;
     WorkerCheckpoint(WorkerStep::BeforeSave);
     return SaveBitmapReplacing(output.get(), Job.outputFormatId, file.outputPath, SaveFlags(*file.settings));
 }

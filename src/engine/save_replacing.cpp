@@ -1,39 +1,51 @@
-// Saving a picture beside its target and renaming it into place once the save succeeded.
+// Saving a picture into a new file beside its target and renaming it into place once the save
+// succeeded. FreeImage writes through the new file's own descriptor (its handle-based save), so
+// no name is opened twice and a link planted by someone else is never written through.
 #include "engine/save_replacing.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 
-namespace {
-std::atomic<unsigned> TemporaryNumber{0};
+#include "base/safe_file.h"
 
-// Reserves a fresh file name beside the target; empty when none could be made.
-std::string ReserveTemporaryFile(const std::string& target) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = target + ".part-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(TemporaryNumber.fetch_add(1));
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST) return "";
-    }
-    return "";
+namespace {
+
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+
+unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
 }
+
+unsigned DLL_CALLCONV WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+
+int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+
+long DLL_CALLCONV TellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
+// Saves the bitmap through a buffered stream on a copy of the descriptor.
+bool SaveThroughDescriptor(FIBITMAP* bitmap, int format, int fd, int flags) {
+    const int own = ::dup(fd);
+    if (own < 0) return false;
+    std::FILE* stream = ::fdopen(own, "wb");
+    if (!stream) {
+        ::close(own);
+        return false;
+    }
+    std::setvbuf(stream, nullptr, _IOFBF, kWriteBuffer);
+    FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
+    const bool saved = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, &io, stream, flags);
+    const bool closed = std::fclose(stream) == 0;
+    return saved && closed;
+}
+
 }  // namespace
 
 bool SaveBitmapReplacing(FIBITMAP* bitmap, int format, const std::string& path, int flags) {
     if (!bitmap || path.empty()) return false;
-    const std::string temporary = ReserveTemporaryFile(path);
-    if (temporary.empty()) return false;
-    const bool saved = FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, temporary.c_str(), flags);
-    if (saved && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    return WriteFileReplacing(path, [&](int fd) { return SaveThroughDescriptor(bitmap, format, fd, flags); });
 }
-

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
+#include "engine/mask_check.h"
 #include "engine/output_depth.h"
 #include "engine/steps.h"
 #include "engine/watermark_check.h"
@@ -60,6 +61,8 @@ bool PassesChecks() {
     if (folder.empty()) return Refuse(UiText("Msg", "Empty output folder"), true);
     if (folder.back() != '/') folder += '/';
     if (FileSize(folder) != -2) return Refuse(TextWith("Invalid output folder", folder), true);
+    if (!FilenameMaskStaysInside(Settings.advanced.filenameMask))
+        return Refuse(TextWith("Invalid filename mask", Settings.advanced.filenameMask), true);
     const auto& t = Settings.transform;
     if (t.doImageResize && t.imageWidth == 0) return Refuse(UiText("Msg", "Invalid width"), true);
     if (t.doImageResize && t.imageHeight == 0) return Refuse(UiText("Msg", "Invalid height"), true);

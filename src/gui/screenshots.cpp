@@ -1,6 +1,8 @@
 // MakeScreenshots: the main window with sample texts, copied from the screen and saved as JPEG.
 #include "gui/screenshots.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 
 #include "base/identity.h"
 #include "base/platform.h"
+#include "base/safe_file.h"
 #include "engine/job.h"
 #include "gui/commands.h"
 #include "gui/images.h"
@@ -82,6 +85,16 @@ void DrawWebAddress(QImage& image) {
     painter.drawText(QPoint(x, y + metrics.ascent()), address);
 }
 
+// Encodes in memory and replaces the file through a new descriptor: the folder may be shared,
+// and a link planted at the name must not be written through.
+bool SaveJpeg(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", kJpegQuality)) return false;
+    return WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 }  // namespace
 
 int ThumbnailHeight(int width, int height) {
@@ -112,9 +125,8 @@ void MakeScreenshots(const std::string& requestedFolder) {
 
     QImage image = CopyWindow(window);
     DrawWebAddress(image);
-    const QString base = QString::fromStdString(folder);
-    image.save(base + "lumadex1.jpg", "JPG", kJpegQuality);
+    SaveJpeg(image, folder + "lumadex1.jpg");
     const QImage thumbnail = image.scaled(kThumbnailWidth, ThumbnailHeight(image.width(), image.height()),
                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    thumbnail.save(base + "lumadex1x.jpg", "JPG", kJpegQuality);
+    SaveJpeg(thumbnail, folder + "lumadex1x.jpg");
 }

@@ -48,6 +48,7 @@ const TextPair BuiltinTexts[] = {
     {"Invalid watermark font", "Unable to load selected font for a watermark: %s1%"},
     {"Empty watermark image", "Selected watermark image is invalid/empty!"},
     {"Invalid watermark image", "Unable to load selected file as a watermark image: %s1%"},
+    {"Invalid filename mask", "The filename mask must not leave the output folder (no \"..\" part, no \"/\" at its start):\r\n%s1%"},
     {"Import complete", "Import complete, new files added: %s1%"},
     {"Conversion complete", "Conversion complete"},
     {"Conversion is not complete", "Conversion stopped"},

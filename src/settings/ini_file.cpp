@@ -4,11 +4,10 @@
 // UTF-8 byte-order mark is taken as Latin-1 and converted, so every stored key and value is UTF-8.
 #include "settings/ini_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include "base/safe_file.h"
 
 namespace {
 
@@ -102,12 +101,8 @@ IniDocument ParseIni(std::string_view bytes) {
 }
 
 bool ReadIniFile(const std::string& path, IniDocument& document) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+    std::string bytes;
+    if (ReadRegularFile(path, kMaxIniFileBytes, bytes) != FileRead::Read) return false;
     document = ParseIni(bytes);
     return true;
 }
@@ -149,32 +144,14 @@ void IniWriter::Write(std::string_view key, long long value) { Write(key, std::t
 
 void IniWriter::EndGroup() { text_ += "; \r\n"; }
 
-namespace {
-
-enum class WriteResult { kWritten, kNotOpened, kFailed };
-
-WriteResult WriteWhole(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return WriteResult::kNotOpened;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return file.fail() ? WriteResult::kFailed : WriteResult::kWritten;
-}
-
-}  // namespace
-
 bool IniWriter::SaveTo(const std::string& path) const {
-    // Write beside the file and move it into place, so that a failed write (full disk, killed
-    // process) never leaves a truncated configuration behind.
-    std::string temporary = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    WriteResult result = WriteWhole(temporary, text_);
-    if (result == WriteResult::kWritten) {
-        if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::remove(temporary.c_str());
-    if (result == WriteResult::kFailed) return false;
+    // Written as a new file and moved into place, so that a failed write (full disk, killed
+    // process) never leaves a truncated configuration behind, and a link planted at the name is
+    // replaced rather than written through.
+    if (WriteFileReplacing(path, text_)) return true;
     // The folder may refuse new files while the file itself is writable.
-    return WriteWhole(path, text_) == WriteResult::kWritten;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+    return RewriteFileInPlace(path, text_);
 }

@@ -8,6 +8,7 @@
 // and a "; " line closing every group.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,11 @@ struct IniDocument {
 };
 
 IniDocument ParseIni(std::string_view bytes);
-// False when the file cannot be opened.
+// Neither a profile nor the configuration file comes near this size; a larger file is refused.
+inline constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
+
+// False when the file cannot be opened or is not a regular file of at most kMaxIniFileBytes
+// (a named pipe or a device is refused at once, never waited for).
 bool ReadIniFile(const std::string& path, IniDocument& document);
 // The first group of that name (any case), or nullptr.
 const IniGroup* FindIniGroup(const IniDocument& document, std::string_view name);
@@ -43,7 +48,7 @@ public:
     void Write(std::string_view key, long long value);
     void EndGroup();
     const std::string& Text() const { return text_; }
-    // Replaces the file; false when it cannot be written.
+    // Replaces the file (WriteFileReplacing); false when it cannot be written.
     bool SaveTo(const std::string& path) const;
 
 private:

@@ -1,10 +1,16 @@
 // Profile files: their [CLI] group applied as advanced options, in command-line order.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "cli/command_line.h"
 #include "cli/option_loop.h"
 #include "cli/profile.h"
 #include "engine/job.h"
+#include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "support/support.h"
 
@@ -52,6 +58,33 @@ TEST_F(Profile, UnreadableProfilesAreRefused) {
     const OptionPass pass = Read({"--profile=" + dir / "missing.ini", "-q"});
     EXPECT_EQ(pass.error, "Invalid profile file");
     EXPECT_FALSE(pass.quiet);  // the loop stopped there
+}
+
+TEST_F(Profile, OnlyRegularFilesUpToOneMegabyteAreProfiles) {
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    const std::string huge = Write("");
+    ASSERT_EQ(truncate(huge.c_str(), 202 * 1024 * 1024), 0);
+    // Just at the limit: the [CLI] group at the very end still counts.
+    const std::string tail = "\n[CLI]\n--jpg-quality=33\n";
+    const std::string atLimit = Write(std::string(kMaxIniFileBytes - tail.size(), ';') + tail);
+    const std::string overLimit = Write(std::string(kMaxIniFileBytes - tail.size() + 1, ';') + tail);
+    const struct { std::string path; bool applied; } cases[] = {
+        {"/dev/zero", false},    // endless: would exhaust the memory
+        {dir / "pipe.ini", false},  // no writer: would hang
+        {huge, false},
+        {overLimit, false},
+        {atLimit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        SetUp();
+        const int before = Settings.output.jpgQuality;
+        const auto start = std::chrono::steady_clock::now();
+        const OptionPass pass = Read({"--profile=" + c.path});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(pass.error, c.applied ? "" : "Invalid profile file");
+        EXPECT_EQ(Settings.output.jpgQuality, c.applied ? 33 : before);
+    }
 }
 
 TEST_F(Profile, OnlyTheFirstCliGroupCounts) {

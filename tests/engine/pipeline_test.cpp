@@ -1,11 +1,16 @@
 // The single-image pipeline, checked by decoding what it wrote.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+
+#include "base/safe_file.h"
 
 #include "engine/format_tables.h"
 #include "engine/job.h"
 #include "engine/output_depth.h"
+#include "engine/pcx_load.h"
 #include "engine/pipeline.h"
 #include "settings/settings.h"
 #include "support/support.h"
@@ -176,6 +181,88 @@ TEST_F(PipelineTest, TheSaveCanReplaceTheInputItself) {
     Job.currentOutputFolder = in.path();
     ASSERT_TRUE(Convert(input, 0));
     EXPECT_EQ(FreeImage_GetFileType(input.c_str(), 0), FIF_JPEG);
+}
+
+TEST_F(PipelineTest, AReplacedOutputKeepsItsPermissions) {
+    const std::string input = WriteInput(Fixture(24));
+    WriteFile(out / "in.jpg", "old contents");
+    chmod((out / "in.jpg").c_str(), 0600);
+    ASSERT_TRUE(Convert(input, 0));
+    struct stat info {};
+    ASSERT_EQ(stat((out / "in.jpg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(LoadPicture(out / "in.jpg"));
+}
+
+TEST_F(PipelineTest, ALongLegalOutputNameSaves) {
+    // 240 characters and ".jpg": a name a temporary suffix would have pushed past the limit.
+    const std::string base(240, 'p');
+    const std::string input = WriteInput(Fixture(24), base + ".pcx");
+    ASSERT_TRUE(Convert(input, 0));
+    ASSERT_TRUE(Convert(input, 0));  // and replaces it
+    EXPECT_EQ(FolderEntries(out.path()), std::vector<std::string>{base + ".jpg"});
+}
+
+TEST_F(PipelineTest, AnOutputPathOutsideTheFolderIsNotSaved) {
+    // The mask itself stays inside; the input's name ".." (from "...pcx") would climb out.
+    TempDir parent;
+    const std::string folder = parent / "out/";
+    std::filesystem::create_directory(folder);
+    Job.currentOutputFolder = folder;
+    Settings.advanced.filenameMask = "%filename%/escaped.%ext%";
+    EXPECT_FALSE(Convert(WriteInput(Fixture(24), "...pcx"), 0));
+    EXPECT_FALSE(FileExists(parent / "escaped.jpg"));
+    // The same mask with an ordinary name writes into a sub-folder.
+    std::filesystem::create_directory(folder + "in");
+    EXPECT_TRUE(Convert(WriteInput(Fixture(24)), 0));
+    EXPECT_TRUE(FileExists(folder + "in/escaped.jpg"));
+}
+
+std::string PlantedVictim, PlantedTarget;
+
+TEST_F(PipelineTest, ALinkPlantedAtTheOutputDuringTheSaveIsReplacedNotFollowed) {
+    // Between the new file's creation and the picture's write another account puts a link to a
+    // file only this user may write where the output goes.
+    const std::string input = WriteInput(Fixture(24));
+    PlantedVictim = in / "victim";
+    PlantedTarget = out / "in.jpg";
+    WriteFile(PlantedVictim, "precious");
+    chmod(PlantedVictim.c_str(), 0600);
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        SafeFileUnnamedAllowed = unnamed;
+        SafeFileCreatedHook = [](const std::string&, const std::string&) {
+            std::filesystem::remove(PlantedTarget);
+            std::filesystem::create_symlink(PlantedVictim, PlantedTarget);
+        };
+        const bool converted = Convert(input, 0);
+        SafeFileCreatedHook = nullptr;
+        SafeFileUnnamedAllowed = true;
+        EXPECT_TRUE(converted);
+        EXPECT_EQ(ReadFile(PlantedVictim), "precious");
+        EXPECT_EQ(FreeImage_GetFileType(PlantedTarget.c_str(), 0), FIF_JPEG);
+        struct stat info {};
+        ASSERT_EQ(lstat(PlantedTarget.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+    }
+}
+
+TEST_F(PipelineTest, AnInputSwappedForAPipeOrDeviceIsRefusedWithoutWaiting) {
+    WriteInput(Fixture(24));
+    std::filesystem::create_symlink(in / "in.pcx", in / "link.pcx");
+    ASSERT_EQ(mkfifo((in / "pipe.pcx").c_str(), 0600), 0);
+    const struct { std::string path; bool loads; } cases[] = {
+        {in / "in.pcx", true},
+        {in / "link.pcx", true},  // a link to a file still works
+        {in / "pipe.pcx", false},  // no writer: a blocking open would never return
+        {"/dev/zero", false},
+        {in.path(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(static_cast<bool>(LoadPcxFile(c.path)), c.loads);
+        EXPECT_EQ(Convert(c.path, 0), c.loads);
+    }
 }
 
 }  // namespace

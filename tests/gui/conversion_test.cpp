@@ -85,6 +85,10 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatusAndLeavesTheWindowAlon
             s.watermark.image = path;
         };
     };
+    const auto mask = [](std::string text) { return [text](ConversionSettings& s) { s.advanced.filenameMask = text; }; };
+    const auto badMask = [](const std::string& shown) {
+        return "The filename mask must not leave the output folder (no \"..\" part, no \"/\" at its start):\r\n" + shown;
+    };
     const std::vector<Case> cases = {
         {"empty input box", "   ", "{dir}", none, noInput, stopped},
         {"not a picture", "{dir}notes.txt", "{dir}", none, noInput, stopped},
@@ -110,6 +114,10 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatusAndLeavesTheWindowAlon
          "Unable to load selected file as a watermark image: {dir}stamp.png", preparing},
         {"a folder as watermark picture", "{dir}small.pcx", "{dir}", stampImage("{dir}"),
          "Unable to load selected file as a watermark image: {dir}", preparing},
+        {"a mask that climbs out of the output folder", "{dir}small.pcx", "{dir}", mask("../../escaped_%filename%.%ext%"),
+         badMask("../../escaped_%filename%.%ext%"), stopped},
+        {"an absolute mask", "{dir}small.pcx", "{dir}", mask("/tmp/%filename%.%ext%"), badMask("/tmp/%filename%.%ext%"),
+         stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

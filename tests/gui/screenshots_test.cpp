@@ -93,6 +93,20 @@ TEST_F(ScreenshotsTest, AFolderThatIsNoDirectoryMakesNothing) {
     }
 }
 
+TEST_F(ScreenshotsTest, LinksPlantedAtTheNamesAreReplacedNotWrittenThrough) {
+    const std::string victim = folder_ + "victim";
+    testing_support::WriteFile(victim, std::string("precious"));
+    std::filesystem::create_directory(folder_ + "shots");
+    for (const char* name : {"lumadex1.jpg", "lumadex1x.jpg"})
+        std::filesystem::create_symlink(victim, folder_ + "shots/" + name);
+    MakeScreenshots(folder_ + "shots/");
+    EXPECT_EQ(testing_support::ReadFile(victim), "precious");
+    for (const char* name : {"lumadex1.jpg", "lumadex1x.jpg"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(folder_ + "shots/" + name)) << name;
+        EXPECT_FALSE(QImage(QString::fromStdString(folder_ + "shots/" + name), "JPG").isNull()) << name;
+    }
+}
+
 TEST_F(ScreenshotsTest, AFolderWithoutTheFinalSlashIsTheSameFolder) {
     MakeScreenshots(folder_.substr(0, folder_.size() - 1));
     EXPECT_TRUE(std::filesystem::exists(folder_ + "lumadex1.jpg"));

@@ -1,6 +1,8 @@
 // Tests of the INI reader (encodings, comments, blanks, case, line ends) and the writer's layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "settings/ini_file.h"
 #include "support/support.h"
 
@@ -80,6 +82,7 @@ TEST(IniReader, MissingFileIsReportedAndExistingFileIsRead) {
     IniDocument document;
     EXPECT_FALSE(ReadIniFile(dir / "absent.ini", document));
     EXPECT_FALSE(ReadIniFile(dir.path(), document));  // a folder is not a file
+    EXPECT_FALSE(ReadIniFile("/dev/zero", document));   // nor a device, read without end
     testing_support::WriteFile(dir / "a.ini", std::string("[CLI]\nQUALITY = 80\n"));
     ASSERT_TRUE(ReadIniFile(dir / "a.ini", document));
     EXPECT_EQ(ValueOf(document, "cli", "quality"), "80");
@@ -129,7 +132,20 @@ TEST(IniWriter, SaveReplacesTheFileAndWrittenTextReadsBack) {
     ASSERT_TRUE(ReadIniFile(path, document));
     EXPECT_EQ(ValueOf(document, "G", "Key"), "caf\xC3\xA9");
     // No temporary file is left behind.
-    EXPECT_FALSE(testing_support::FileExists(path + ".tmp" + std::to_string(getpid())));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(IniWriter, SaveReplacesAPlantedLinkInsteadOfWritingThroughIt) {
+    TempDir dir;
+    testing_support::WriteFile(dir / "victim", std::string("precious"));
+    std::filesystem::create_symlink(dir / "victim", dir / "config.ini");
+    IniWriter writer;
+    writer.BeginGroup("G");
+    writer.EndGroup();
+    ASSERT_TRUE(writer.SaveTo(dir / "config.ini"));
+    EXPECT_EQ(testing_support::ReadFile(dir / "victim"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "config.ini"));
+    EXPECT_EQ(testing_support::ReadFile(dir / "config.ini"), writer.Text());
 }
 
 TEST(IniWriter, SaveIntoAMissingFolderFails) {
