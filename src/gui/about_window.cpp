@@ -33,6 +33,9 @@ QLabel* MakeLink(QDialog* window, QLabel* caption, const QString& shown, const Q
     link->setText(QString("<a href=\"%1\" style=\"color:#0000ff\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
     link->setOpenExternalLinks(false);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Reached by Tab; a click opens the link and leaves the focus where it was, so that Return
+    // still closes the window.
+    link->setFocusPolicy(Qt::TabFocus);
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(target);
     caption->setBuddy(link);
@@ -67,9 +70,7 @@ void OpenAboutWindow() {
 
     const QString title = QString::fromStdString(MakeTitle());
     a.title = MakeLabel(window, title, QRect(20, 50, 320, 20), Qt::AlignHCenter);
-    // The notice may not fit on one line of the title's width: it may take two lines there.
-    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(10, 66, 340, 32), Qt::AlignHCenter);
-    a.copyright->setWordWrap(true);
+    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(20, 70, 320, 20), Qt::AlignHCenter);
 
     QLabel* webCaption = MakeLabel(window, UiText("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
     QLabel* mailCaption = MakeLabel(window, UiText("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);
