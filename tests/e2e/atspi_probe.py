@@ -73,6 +73,11 @@ def find_all(node, role, found=None, depth=0):
     return found
 
 
+# The items of a menu of the menu bar (the menu item itself left out).
+def items_of(menu):
+    return [item for item in find_all(menu, "menu item") if item != menu]
+
+
 def key_binding(node):
     try:
         action = node.queryAction()
@@ -118,7 +123,7 @@ def probe(pyatspi, pid):
         menu = bars[0].getChildAtIndex(i)
         menus.append(menu)
         print("menu|%s|%s" % (menu.name, key_binding(menu)))
-        for item in find_all(menu, "menu item"):
+        for item in items_of(menu):
             print("item|%s|%s|%s" % (menu.name, item.name, key_binding(item)))
     # Alt and the letter of the last menu (Help) opens it, the letter of its last item (About)
     # opens that item's window.
@@ -127,13 +132,13 @@ def probe(pyatspi, pid):
         return
     xdotool("windowfocus", "--sync", window[0])
     menu = menus[-1]
-    items = find_all(menu, "menu item")
+    items = items_of(menu)
     menu_keys = key_binding(menu)
     item_keys = key_binding(items[-1]) if items else ""
     if not menu_keys or not item_keys:
         return
     xdotool("key", "--clearmodifiers", menu_keys.split(";")[0].replace("Alt+", "alt+").lower())
-    if not wait_for(lambda: any(showing(pyatspi, m) for m in find_all(menu, "menu"))):
+    if not wait_for(lambda: any(showing(pyatspi, m) for m in find_all(menu, "popup menu"))):
         print("opened|%s|" % menu.name)
         return
     xdotool("key", "--clearmodifiers", item_keys.split(";")[0].split("+")[-1].lower())

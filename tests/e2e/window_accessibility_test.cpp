@@ -36,6 +36,7 @@ struct Home {
     TempDir dir;
     Home(const std::string& config = "") {
         std::filesystem::create_directories(dir / "runtime");
+        std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
         std::filesystem::create_directories(dir / "config/Quillon/lumadex");
         if (!config.empty()) WriteFile(dir / "config/Quillon/lumadex/config.ini", config);
     }
