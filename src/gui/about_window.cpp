@@ -2,6 +2,7 @@
 #include "gui/about_window.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,20 @@ QLabel* MakeLink(QDialog* window, QLabel* caption, const QString& shown, const Q
     return link;
 }
 
+// One line of the label's width holds the whole text: where the window's font is too wide for
+// it, the label's font is made smaller step by step until the line fits.
+void FitOnOneLine(QLabel* label) {
+    QFont font = label->font();
+    const bool points = font.pointSizeF() > 0;
+    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width(); };
+    for (int step = 0; step < 40 && !fits(); ++step) {
+        if (points && font.pointSizeF() > 5.5) font.setPointSizeF(font.pointSizeF() - 0.25);
+        else if (!points && font.pixelSize() > 7) font.setPixelSize(font.pixelSize() - 1);
+        else break;
+    }
+    label->setFont(font);
+}
+
 }  // namespace
 
 QString WebsiteAddress() { return QString::fromLatin1(MakerWebsite); }
@@ -71,6 +86,7 @@ void OpenAboutWindow() {
     const QString title = QString::fromStdString(MakeTitle());
     a.title = MakeLabel(window, title, QRect(20, 50, 320, 20), Qt::AlignHCenter);
     a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(20, 70, 320, 20), Qt::AlignHCenter);
+    FitOnOneLine(a.copyright);
 
     QLabel* webCaption = MakeLabel(window, UiText("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
     QLabel* mailCaption = MakeLabel(window, UiText("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);

@@ -115,6 +115,8 @@ TEST_F(AboutWindowTest, TheLabelsSitWhereTheWindowPlacesThem) {
         EXPECT_EQ(c.label->geometry(), c.rect) << c.name;
         EXPECT_TRUE(c.label->alignment() & c.alignment) << c.name;
         EXPECT_FALSE(c.label->wordWrap()) << c.name;
+        // The whole text on its one line.
+        EXPECT_LE(c.label->fontMetrics().horizontalAdvance(c.label->text()), c.rect.width()) << c.name;
     }
 }
 
