@@ -9,6 +9,7 @@
 #   opened|MENU|NAME          after Alt and the menu's letter: the menu shows; NAME is the window
 #                             that its item's letter opened
 #   skip|REASON               the probe cannot run here
+#   missing|REASON            the program's window could not be read
 import os
 import subprocess
 import sys
@@ -107,7 +108,7 @@ def xdotool(*args):
 def probe(pyatspi, pid):
     application = find_application(pyatspi, pid)
     if application is None:
-        print("skip|the program did not appear on the accessibility bus")
+        print("missing|the program did not appear on the accessibility bus")
         return
     for box in find_all(application, "combo box"):
         try:
