@@ -133,7 +133,7 @@ TEST(WithMnemonic, TakesAFreeLetterWordStartsFirst) {
         {"Save All", "Save &All", "fisa"},
         {"R&D", "&R&&D", "fisar"},          // the text's own "&" shows as it is
         {"Fa", "Fa", "fisar"},              // every letter taken: no mnemonic
-        {"\xC3\x9Cber", "&\xC3\x9C" "ber", "fisar\xC3\xBC"},
+        {"\xC3\x9C" "ber", "&\xC3\x9C" "ber", "fisar\xC3\xBC"},
         {"123 ...", "123 ...", "fisar\xC3\xBC"},
         {"", "", "fisar\xC3\xBC"},
     };
