@@ -2,6 +2,7 @@
 #include "gui/about_window.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -33,12 +34,29 @@ QLabel* MakeLink(QDialog* window, QLabel* caption, const QString& shown, const Q
     link->setText(QString("<a href=\"%1\" style=\"color:#0000ff\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
     link->setOpenExternalLinks(false);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Reached by Tab; a click opens the link and leaves the focus where it was, so that Return
+    // still closes the window.
+    link->setFocusPolicy(Qt::TabFocus);
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(target);
     caption->setBuddy(link);
     link->setAccessibleName(caption->text() + " " + shown);
     QObject::connect(link, &QLabel::linkActivated, [](const QString& address) { OpenWithShell(address); });
     return link;
+}
+
+// One line of the label's width holds the whole text: where the window's font is too wide for
+// it, the label's font is made smaller step by step until the line fits.
+void FitOnOneLine(QLabel* label) {
+    QFont font = label->font();
+    const bool points = font.pointSizeF() > 0;
+    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width(); };
+    for (int step = 0; step < 40 && !fits(); ++step) {
+        if (points && font.pointSizeF() > 5.5) font.setPointSizeF(font.pointSizeF() - 0.25);
+        else if (!points && font.pixelSize() > 7) font.setPixelSize(font.pixelSize() - 1);
+        else break;
+    }
+    label->setFont(font);
 }
 
 }  // namespace
@@ -67,9 +85,8 @@ void OpenAboutWindow() {
 
     const QString title = QString::fromStdString(MakeTitle());
     a.title = MakeLabel(window, title, QRect(20, 50, 320, 20), Qt::AlignHCenter);
-    // The notice may not fit on one line of the title's width: it may take two lines there.
-    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(10, 66, 340, 32), Qt::AlignHCenter);
-    a.copyright->setWordWrap(true);
+    a.copyright = MakeLabel(window, QString::fromUtf8(MakerNotice), QRect(20, 70, 320, 20), Qt::AlignHCenter);
+    FitOnOneLine(a.copyright);
 
     QLabel* webCaption = MakeLabel(window, UiText("About", "Website"), QRect(80, 100, 60, 20), Qt::AlignLeft);
     QLabel* mailCaption = MakeLabel(window, UiText("About", "Email"), QRect(80, 120, 50, 20), Qt::AlignLeft);

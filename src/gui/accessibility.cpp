@@ -1,5 +1,6 @@
 // The accessible face of drop-down lists: the name is the list's label (accessibleName), the
-// value its chosen entry, its one child the list of entries; "press" and "showMenu" open it.
+// value and the read-only text its chosen entry (so a screen reader reads the choice without
+// opening the list), its one child the list of entries; "press" and "showMenu" open it.
 #include "gui/accessibility.h"
 
 #include <QAbstractItemView>
@@ -9,11 +10,36 @@
 
 namespace {
 
-class DropDownAccessible : public QAccessibleWidget {
+class DropDownAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DropDownAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The chosen entry as a text that can be read but not selected or changed.
+    QString text(int startOffset, int endOffset) const override {
+        return box()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
 
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {

@@ -26,15 +26,17 @@ bool RealMessage(MessageKind kind, const QString& title, const QString& text) {
     case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
     case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageKind::WarningQuestion: box.setIcon(QMessageBox::Warning); break;
     }
-    if (kind == MessageKind::Question) {
+    const bool question = kind == MessageKind::Question || kind == MessageKind::WarningQuestion;
+    if (question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    return kind != MessageKind::Question || answer == QMessageBox::Yes;
+    return !question || answer == QMessageBox::Yes;
 }
 
 QString RealOpenFile(const QString& title, const QString& filter, const QString& proposed) {
@@ -89,6 +91,9 @@ void ShowError(const QString& text) { Hooks.message(MessageKind::Error, UiText("
 void ShowInfo(const QString& title, const QString& text) { Hooks.message(MessageKind::Information, title, text); }
 bool AskQuestion(const QString& title, const QString& text) {
     return Hooks.message(MessageKind::Question, title, text);
+}
+bool AskWarningQuestion(const QString& title, const QString& text) {
+    return Hooks.message(MessageKind::WarningQuestion, title, text);
 }
 void OpenWithShell(const QString& target) { Hooks.open(target); }
 

@@ -12,7 +12,8 @@
 
 class QWidget;
 
-enum class MessageKind { Information, Warning, Error, Question };
+// WarningQuestion: Yes and No under the warning icon, for a question about a running task.
+enum class MessageKind { Information, Warning, Error, Question, WarningQuestion };
 
 struct DialogHooks {
     // Shows a message box; for Question returns true on Yes. Other kinds return true.
@@ -42,6 +43,8 @@ void ShowError(const QString& text);
 void ShowInfo(const QString& title, const QString& text);
 // Yes and No; true for Yes.
 bool AskQuestion(const QString& title, const QString& text);
+// Yes and No with the warning icon; true for Yes.
+bool AskWarningQuestion(const QString& title, const QString& text);
 void OpenWithShell(const QString& target);
 
 // Converts a "label|patterns|..." filter into the toolkit's "label (patterns);;..." form.

@@ -1,13 +1,12 @@
-// The input file dialog and drops, the recent output folders (newest first, compared by the
-// CRC-32 of their upper-cased text), the output format list and the watermark image dialog.
+// The input file dialog and drops, the recent output folders (newest first, one entry per folder
+// however its text was spelled, compared without regard to case), the output format list and the
+// watermark image dialog.
 #include "gui/field_controls.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
-
-#include <zlib.h>
 
 #include <cstdint>
 
@@ -19,27 +18,17 @@
 #include "gui/images.h"
 #include "gui/main_window.h"
 #include "gui/ui_text.h"
+#include "settings/folder_texts.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
 
 namespace {
-
-std::uint32_t FolderChecksum(const std::string& folder) {
-    const std::string upper = TextUpper(folder);
-    return static_cast<std::uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(upper.data()), static_cast<uInt>(upper.size())));
-}
 
 int RecentLimit() { return Settings.advanced.outFoldersNumber; }
 
 std::string FolderPart(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string WithSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
 }
 
 }  // namespace
@@ -56,14 +45,14 @@ std::string RecentOutputFolder(int index) {
     return TrimChars(list.substr(start, tab == std::string::npos ? std::string::npos : tab - start), " ");
 }
 
-bool RememberOutputFolder(const std::string& folder) {
+bool RememberOutputFolder(const std::string& typed) {
+    const std::string folder = NormalFolderText(typed);
     if (folder.empty()) return false;
     std::string list = folder;
     int kept = 1;
-    const std::uint32_t checksum = FolderChecksum(folder);
     for (int i = 0; i < RecentLimit(); ++i) {
-        const std::string entry = RecentOutputFolder(i);
-        if (!entry.empty() && kept <= RecentLimit() - 1 && FolderChecksum(entry) != checksum) {
+        const std::string entry = NormalFolderText(RecentOutputFolder(i));
+        if (!entry.empty() && kept <= RecentLimit() - 1 && !SameFolderText(entry, folder)) {
             list += '\t' + entry;
             ++kept;
         }
@@ -77,20 +66,28 @@ void RefreshOutputFolderList() {
     if (!box || Settings.file.recentOutFolders.empty()) return;
     box->clear();
     int selected = -1;
+    const std::string current = NormalFolderText(Job.currentOutputFolder);
     for (int i = 0; i < RecentLimit(); ++i) {
         const std::string entry = RecentOutputFolder(i);
         if (entry.empty()) continue;
         box->insertItem(i, MenuIcon("FavFolder"), QString::fromStdString(entry));
-        if (selected < 0 && entry == Job.currentOutputFolder) selected = box->count() - 1;
+        if (selected < 0 && NormalFolderText(entry) == current) selected = box->count() - 1;
     }
     box->setCurrentIndex(selected < 0 ? 0 : selected);
+}
+
+void ReadyWhenFieldsChange() {
+    const auto ready = [] { SetStatusText(UiText("General", "Ready")); };
+    QObject::connect(MainWindow.inputBox, &QLineEdit::textChanged, MainWindow.window, ready);
+    QObject::connect(MainWindow.folderBox, &QComboBox::currentTextChanged, MainWindow.window, ready);
 }
 
 void ShowAddedInputFile(const std::string& path) {
     if (!MainWindow.window) return;
     MainWindow.inputBox->setText(QString::fromStdString(path));
     if (!MainWindow.folderBox->currentText().isEmpty()) return;
-    const std::string folder = !Job.commandLineInput.empty() ? Job.commandLineInput : FolderPart(path);
+    const std::string folder =
+        NormalFolderText(!Job.commandLineInput.empty() ? Job.commandLineInput : FolderPart(path));
     RememberOutputFolder(folder);
     Job.currentOutputFolder = folder;
     RefreshOutputFolderList();
@@ -119,7 +116,7 @@ void SelectOutputFolder() {
     const std::string start = !shown.empty() ? FolderPart(shown) : Job.currentOutputFolder;
     const QString chosen = Dialogs().chooseFolder(UiText("Dialog", "Select Output Folder"), QString::fromStdString(start));
     if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
-        const std::string folder = WithSlash(chosen.toStdString());
+        const std::string folder = NormalFolderText(chosen.toStdString());
         RememberOutputFolder(folder);
         Job.currentOutputFolder = folder;
         RefreshOutputFolderList();

@@ -12,6 +12,9 @@ void SelectOutputFolder();
 bool RememberOutputFolder(const std::string& folder);
 void RefreshOutputFolderList();
 std::string RecentOutputFolder(int index);
+// A new input or output folder puts "Ready" on the status bar: what an earlier start reported
+// (a refusal, a result) no longer applies.
+void ReadyWhenFieldsChange();
 // The window-mode effects of a file accepted into the input file map.
 void ShowAddedInputFile(const std::string& path);
 // The first of the dropped paths goes to the input file map, like a chosen file.

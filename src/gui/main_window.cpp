@@ -29,6 +29,8 @@
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/mnemonics.h"
+#include "gui/screen_fit.h"
 #include "gui/ui_text.h"
 #include "gui/update_check.h"
 #include "settings/configuration.h"
@@ -136,30 +138,19 @@ QToolButton* MakeFieldButton(int number) {
     return button;
 }
 
-bool OnSomeScreen(const QRect& frame) {
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(frame)) return true;
-    return false;
-}
-
 }  // namespace
 
 int ClientWidth() { return MainWindow.window ? MainWindow.window->width() : 0; }
 int ClientHeight() { return MainWindow.window ? MainWindow.window->height() - MainWindow.menuBarHeight : 0; }
 
-void PlaceMainWindow(int x, int y, int width, int height) {
+void PlaceMainWindow(int x, int y, int width, int) {
     QMainWindow* window = MainWindow.window;
-    width = std::max(width, kMinimumClientWidth);
-    height = kClientHeight;
-    window->resize(width, height + MainWindow.menuBarHeight);
-    QRect frame(x, y, width, height + MainWindow.menuBarHeight);
-    if (!OnSomeScreen(frame)) {
-        // A position on a screen that has gone: centre on the primary screen instead.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            frame.moveCenter(area.center());
-        }
-    }
+    // The client height is fixed; the stored width counts from the smallest one up.
+    const QRect frame =
+        FitStoredFrame(x, y, std::max(width, kMinimumClientWidth), kClientHeight + MainWindow.menuBarHeight);
+    // On a screen smaller than the smallest window the window takes the screen's size.
+    window->setMinimumSize(window->minimumSize().boundedTo(frame.size()));
+    window->resize(frame.size());
     window->move(frame.topLeft());
 }
 
@@ -208,6 +199,8 @@ void CreateMainWindow() {
         Job.currentOutputFolder = MainWindow.folderBox->currentText().toStdString();
     });
 
+    ReadyWhenFieldsChange();
+
     MainWindow.formatBox = new QComboBox(panel);
     MainWindow.formatLabel =
         MakeFieldRow(panel, "Output Format", MainWindow.formatBox, base + 55, QRect(10, base + 70, 350, 21));
@@ -236,11 +229,21 @@ void BuildMainMenu() {
     QMainWindow* window = MainWindow.window;
     QMenuBar* bar = window->menuBar();
     bar->clear();
-    const auto addMenu = [bar](const char* key, std::initializer_list<int> items) {
-        QMenu* menu = bar->addMenu(UiText("Menu", key));
+    // Alt and a letter opens a menu, the letter alone picks an item of an open menu; screen readers
+    // read the texts without the "&" that marks the letter.
+    QString menuLetters;
+    const auto addMenu = [bar, &menuLetters](const char* key, std::initializer_list<int> items) {
+        QMenu* menu = bar->addMenu(WithMnemonic(UiText("Menu", key), menuLetters));
+        menu->setAccessibleName(UiText("Menu", key));
+        QString itemLetters;
         for (int number : items) {
-            if (number < 0) menu->addSeparator();
-            else menu->addAction(MakeCommandAction(menu, number, true));
+            if (number < 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = MakeCommandAction(menu, number, true);
+            action->setText(WithMnemonic(action->text(), itemLetters));
+            menu->addAction(action);
         }
     };
     addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});

@@ -58,7 +58,8 @@ void CloseMainWindow();
 // The client size of the main window: the area below the menu bar.
 int ClientWidth();
 int ClientHeight();
-// Moves and sizes window 0 from outer position and client size.
+// Moves and sizes window 0 from outer position and client width (the client height is fixed),
+// held to the available area of the screen it opens on.
 void PlaceMainWindow(int x, int y, int width, int height);
 
 // The status bar's text.

@@ -97,6 +97,8 @@ void ShowResult() {
     {
         std::lock_guard lock(Progress.mutex);
         converted = Progress.convertedCount;
+        // The worker has ended: its last index is the final count, also when no poll saw it.
+        p.lastRead = Progress.currentIndex;
     }
     const QString stopped = UiText("Msg", "Conversion is not complete");
     if (p.stopRequested) {
@@ -139,6 +141,25 @@ void FinishForQuit() {
 
 bool ProgressWorkerEnded() { return WorkerEnded.load(); }
 
+QString FitToLabel(const QString& text, const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    const int room = label.contentsRect().width();
+    const auto fits = [&](const QString& shown) {
+        // The ink of the last glyph may reach past its advance.
+        const QRect ink = metrics.boundingRect(shown);
+        return std::max(metrics.horizontalAdvance(shown), ink.x() + ink.width()) <= room;
+    };
+    if (fits(text)) return text;
+    // The most characters that fit, by halving: wider texts keep more of both ends.
+    int low = 0, high = CharacterCount(text) - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fits(ShortenMiddle(text, middle))) low = middle;
+        else high = middle - 1;
+    }
+    return ShortenMiddle(text, low);
+}
+
 QString ShortenMiddle(const QString& text, int n) {
     const std::u32string characters = text.toStdU32String();
     if (text.isEmpty() || static_cast<int>(characters.size()) <= n) return text;
@@ -147,7 +168,9 @@ QString ShortenMiddle(const QString& text, int n) {
            QString::fromStdU32String(characters.substr(characters.size() - k));
 }
 
-bool AskBreakConversion() { return AskQuestion(UiText("Msg", "Warning"), UiText("Msg", "Ask break conversion")); }
+bool AskBreakConversion() {
+    return AskWarningQuestion(UiText("Msg", "Warning"), UiText("Msg", "Ask break conversion"));
+}
 
 void OpenProgressWindow() {
     ProgressWindow = ProgressWindowParts{};
@@ -176,10 +199,6 @@ void OpenProgressWindow() {
 
     ShowChildWindow(window);
     window->setFocus();
-
-    const int measured = QFontMetrics(window->font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
-    p.charWidth = measured > 0 ? measured : 7;
-    p.charsPerLine = kLineWidth / p.charWidth;
 
     ResetProgress();
     try {
@@ -210,9 +229,7 @@ void PollProgress() {
     if (index <= p.lastShown) return;
     p.lastShown = index;
     SetTitle(TitleWithProgress(UiText("Dialog", "Convert Progress"), index, p.total));
-    QString shown = QString::fromStdString(file);
-    if (CharacterCount(shown) * p.charWidth > kLineWidth) shown = ShortenMiddle(shown, p.charsPerLine);
-    SetLabel(shown);
+    SetLabel(FitToLabel(QString::fromStdString(file), *p.label));
     p.bar->setValue(index);
 }
 

@@ -17,8 +17,6 @@ struct ProgressWindowParts {
     int total = 0;               // entries of the input file map when the window opened
     int lastShown = 0;           // highest current index shown so far
     int lastRead = 0;            // current index of the last poll
-    int charWidth = 7;           // pixels of one character of the window's font
-    int charsPerLine = 40;
     bool stopRequested = false;
     bool started = false;        // the worker thread was started
     bool endHandled = false;     // the result is on show and OK is enabled
@@ -48,6 +46,9 @@ void RunProgressLoop();
 // deletes window 3.
 void CloseProgressWindow();
 
+// The text whole when label can show it whole in its font, otherwise shortened in the middle
+// (ShortenMiddle) to the most characters whose drawn width fits the label.
+QString FitToLabel(const QString& text, const QLabel& label);
 // text when it has at most n characters; otherwise its first k characters, "..." and its last k
 // characters, k = (n - 3) / 2.
 QString ShortenMiddle(const QString& text, int n);

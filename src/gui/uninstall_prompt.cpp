@@ -11,6 +11,7 @@
 
 #include "base/identity.h"
 #include "gui/dialogs.h"
+#include "gui/whole_check_box.h"
 #include "settings/texts.h"
 
 namespace {
@@ -31,6 +32,7 @@ UninstallPromptParts BuildUninstallPrompt() {
 
     prompt.visitPage = new QCheckBox(Text("Uninstall Text"), window);
     prompt.visitPage->setGeometry(30, 20, 250, 20);
+    MakeWholeCheckBox(prompt.visitPage);
     prompt.visitPage->setChecked(true);
 
     prompt.next = new QPushButton(Text("Next"), window);

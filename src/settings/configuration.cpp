@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "settings/folder_texts.h"
 #include "settings/format_lists.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -299,6 +300,8 @@ void LoadConfiguration() {
             }
         }
     }
+    // Spellings of one folder saved by older runs become one entry.
+    Settings.file.recentOutFolders = TidyFolderList(Settings.file.recentOutFolders);
     ApplyUpgrades();
 }
 

@@ -1,4 +1,5 @@
 // The About window: what it shows, the ways it closes, and what its two links open.
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -85,6 +86,38 @@ TEST_F(AboutWindowTest, LinksOpenTheWebSiteAndAMailWithoutSubject) {
     QTest::mouseClick(AboutWindow.mailLink, Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(dialogs_->opened, QStringList({"https://www.quillon.example", "mailto:support@quillon.example"}));
     EXPECT_EQ(AboutWindow.window, window_.data()) << "a link leaves the window open";
+}
+
+// After a click on a link the focus stays where it was: Return closes the window as before.
+TEST_F(AboutWindowTest, ReturnClosesAlsoAfterALinkWasClicked) {
+    for (QLabel* link : {AboutWindow.webLink, AboutWindow.mailLink}) {
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(8, 10));
+        EXPECT_TRUE(AboutWindow.ok->hasFocus());
+        EXPECT_EQ(link->focusPolicy(), Qt::TabFocus) << "still reached by Tab";
+    }
+    EXPECT_EQ(dialogs_->opened.size(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ExpectClosed();
+}
+
+TEST_F(AboutWindowTest, TheLabelsSitWhereTheWindowPlacesThem) {
+    struct Case {
+        const char* name;
+        QLabel* label;
+        QRect rect;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {"title", AboutWindow.title, QRect(20, 50, 320, 20), Qt::AlignHCenter},
+        {"copyright", AboutWindow.copyright, QRect(20, 70, 320, 20), Qt::AlignHCenter},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.label->geometry(), c.rect) << c.name;
+        EXPECT_TRUE(c.label->alignment() & c.alignment) << c.name;
+        EXPECT_FALSE(c.label->wordWrap()) << c.name;
+        // The whole text on its one line.
+        EXPECT_LE(c.label->fontMetrics().horizontalAdvance(c.label->text()), c.rect.width()) << c.name;
+    }
 }
 
 }  // namespace

@@ -43,11 +43,7 @@ int JpegCount(const std::string& folder) {
 }
 
 // The label shows the input path, shortened in the middle when it is too wide for the line.
-QString ShownPath(const std::string& path) {
-    const QString text = QString::fromStdString(path);
-    const ProgressWindowParts& p = ProgressWindow;
-    return text.size() * p.charWidth > 280 ? ShortenMiddle(text, p.charsPerLine) : text;
-}
+QString ShownPath(const std::string& path) { return FitToLabel(QString::fromStdString(path), *ProgressWindow.label); }
 
 }  // namespace
 
@@ -224,7 +220,7 @@ TEST_F(MainWindowTest, TheStopQuestionPausesTheWorkerAndYesStopsAfterTheFileInHa
         });
 
         ASSERT_EQ(dialogs_->messages.size(), 1u);
-        EXPECT_EQ(dialogs_->messages[0].kind, MessageKind::Question);
+        EXPECT_EQ(dialogs_->messages[0].kind, MessageKind::WarningQuestion);
         EXPECT_EQ(dialogs_->messages[0].title, "Warning");
         EXPECT_EQ(dialogs_->messages[0].text, "Do you want to break the conversion?");
         EXPECT_TRUE(stillWaitingWhileAsked);
@@ -279,7 +275,7 @@ TEST_F(MainWindowTest, AFileThatCannotBeWrittenLeavesTheExistingOneAlone) {
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
-TEST_F(MainWindowTest, ARunThatEndsBeforeTheFirstPollShowsIndexZero) {
+TEST_F(MainWindowTest, ARunThatEndsBeforeTheFirstPollShowsTheFinalCount) {
     OpenWindow();
     SetConversionFields(WriteSmallPcx(folder_ + "small.pcx"), folder_);
     const ProgressEnd end = ConvertFromWindow([] {
@@ -287,7 +283,7 @@ TEST_F(MainWindowTest, ARunThatEndsBeforeTheFirstPollShowsIndexZero) {
         EXPECT_TRUE(Eventually([] { return ProgressWorkerEnded(); }));
         return true;
     });
-    EXPECT_EQ(end.title, "Conversion complete (0/1)");
+    EXPECT_EQ(end.title, "Conversion complete (1/1)");
     EXPECT_EQ(end.label, "Files converted: 1 of 1");
     EXPECT_EQ(end.barValue, 2);
 }

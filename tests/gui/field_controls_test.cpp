@@ -10,6 +10,7 @@
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
 #include "gui_support.h"
+#include "settings/folder_texts.h"
 #include "settings/settings.h"
 
 TEST(RememberOutputFolder, KeepsTheNewestFirstWithoutCaseDuplicates) {
@@ -36,6 +37,22 @@ TEST(RememberOutputFolder, KeepsTheNewestFirstWithoutCaseDuplicates) {
         EXPECT_EQ(RememberOutputFolder(c.folder), c.result) << c.folder;
         EXPECT_EQ(Settings.file.recentOutFolders, c.after) << c.before << " + " << c.folder;
     }
+}
+
+TEST(RememberOutputFolder, EverySpellingOfAFolderIsOneEntry) {
+    ResetWindowModeState();
+    Settings.advanced.outFoldersNumber = 5;
+    const char* spellings[] = {"/home/ann/out",      "/home/ann/out/",   "/home//ann/out",
+                               "/home/ann/./out/",   "/home/ann/out//.", "/HOME/Ann/out",
+                               "//home/./ann//out/"};
+    for (const char* first : spellings)
+        for (const char* second : spellings) {
+            Settings.file.recentOutFolders = "/other/";
+            EXPECT_TRUE(RememberOutputFolder(first));
+            EXPECT_TRUE(RememberOutputFolder(second));
+            const std::string expected = NormalFolderText(second) + "\t/other/";
+            EXPECT_EQ(Settings.file.recentOutFolders, expected) << first << " then " << second;
+        }
 }
 
 TEST(RecentOutputFolder, ReadsTrimmedTabFields) {
@@ -117,6 +134,20 @@ TEST_F(MainWindowTest, TheFolderDialogRemembersAnExistingFolderOnly) {
     EXPECT_EQ(Job.currentOutputFolder, folder_);
     EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), folder_);
     EXPECT_EQ(RecentOutputFolder(0), folder_);
+}
+
+// The folder dialog answers without the trailing "/"; the conversion that follows remembers the
+// folder with it. Both are one entry, and the list shows the folder selected.
+TEST_F(MainWindowTest, AChosenFolderAndItsConversionGiveOneEntry) {
+    OpenWindow();
+    dialogs_->folders = {QString::fromStdString(folder_.substr(0, folder_.size() - 1))};
+    SelectOutputFolder();
+    EXPECT_EQ(Job.currentOutputFolder, folder_);
+    RememberOutputFolder(folder_ + "./");
+    RefreshOutputFolderList();
+    EXPECT_EQ(Settings.file.recentOutFolders, folder_);
+    EXPECT_EQ(MainWindow.folderBox->count(), 1);
+    EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), folder_);
 }
 
 TEST(WatermarkImageFilter, ListsTheFormatsInTheHashedOrder) {

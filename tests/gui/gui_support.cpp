@@ -33,7 +33,8 @@ DialogRecord& RecordDialogs() {
     DialogHooks& hooks = Dialogs();
     hooks.message = [](MessageKind kind, const QString& title, const QString& text) {
         Record.messages.push_back({kind, title, text});
-        return kind == MessageKind::Question ? Next(Record.answers, false) : true;
+        const bool question = kind == MessageKind::Question || kind == MessageKind::WarningQuestion;
+        return question ? Next(Record.answers, false) : true;
     };
     hooks.openFile = [](const QString& title, const QString& filter, const QString&) {
         Record.fileTitles << title;

@@ -15,10 +15,13 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <functional>
+
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "gui/commands.h"
 #include "gui/main_window.h"
+#include "gui/mnemonics.h"
 #include "gui_support.h"
 #include "settings/configuration.h"
 #include "settings/ini_file.h"
@@ -95,16 +98,18 @@ TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
     OpenWindow();
     EXPECT_EQ(MainWindow.window->windowTitle(), "Quillon PCX to JPG 2.7");
     QStringList menus;
-    for (QAction* action : MainWindow.window->menuBar()->actions()) menus << action->text();
+    // The texts as shown, the mnemonic's "&" (underline) aside.
+    const auto shown = [](const QAction* action) { return QString(action->text()).remove('&'); };
+    for (QAction* action : MainWindow.window->menuBar()->actions()) menus << shown(action);
     EXPECT_EQ(menus, QStringList({"File", "Converter", "Help"}));
     QStringList items;
     for (QAction* action : MainWindow.window->menuBar()->actions()[0]->menu()->actions())
-        items << (action->isSeparator() ? "-" : action->text());
+        items << (action->isSeparator() ? "-" : shown(action));
     EXPECT_EQ(items, QStringList({"New", "-", "Add Input File...", "Select Output Folder...", "-", "Exit"}));
     QStringList keys;
     for (QAction* menu : MainWindow.window->menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
-            if (!action->shortcut().isEmpty()) keys << action->text() + "=" + action->shortcut().toString();
+            if (!action->shortcut().isEmpty()) keys << shown(action) + "=" + action->shortcut().toString();
     EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Exit=Alt+X", "Convert=F5", "User Manual...=F1"}));
     QStringList tips;
     for (QAction* action : MainWindow.toolbar->actions()) tips << (action->isSeparator() ? "-" : action->toolTip());
@@ -112,6 +117,107 @@ TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
                                  "Convert", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
                                  "Check For a New Version"}));
     EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(32, 32));  // the default icon size
+}
+
+TEST(WithMnemonic, TakesAFreeLetterWordStartsFirst) {
+    struct Case {
+        const char* text;
+        const char* marked;
+        const char* takenAfter;
+    };
+    // One menu's items in order: each takes a letter the earlier ones left.
+    const Case cases[] = {
+        {"File", "&File", "f"},
+        {"Find", "F&ind", "fi"},
+        {"Select All", "&Select All", "fis"},
+        {"Save All", "Save &All", "fisa"},
+        {"R&D", "&R&&D", "fisar"},          // the text's own "&" shows as it is
+        {"Fa", "Fa", "fisar"},              // every letter taken: no mnemonic
+        {"\xC3\x9C" "ber", "&\xC3\x9C" "ber", "fisar\xC3\xBC"},
+        {"123 ...", "123 ...", "fisar\xC3\xBC"},
+        {"", "", "fisar\xC3\xBC"},
+    };
+    QString taken;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithMnemonic(QString::fromUtf8(c.text), taken), QString::fromUtf8(c.marked)) << c.text;
+        EXPECT_EQ(taken, QString::fromUtf8(c.takenAfter)) << c.text;
+    }
+}
+
+// Alt+F, Alt+C and Alt+H open the menus; each item has a letter of its own within its menu.
+TEST_F(MainWindowTest, MenusAndTheirItemsHaveMnemonicLetters) {
+    OpenWindow();
+    const QStringList expected[] = {
+        {"&File", "&New", "&Add Input File...", "&Select Output Folder...", "&Exit"},
+        {"&Converter", "&Convert", "&Find a File Converter...", "&Preferences..."},
+        {"&Help", "&User Manual...", "&Send Feedback", "&Visit the Program's Homepage", "&Check For a New Version",
+         "&About..."},
+    };
+    const QList<QAction*> menus = MainWindow.window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QStringList texts{menus[i]->text()};
+        for (QAction* action : menus[i]->menu()->actions())
+            if (!action->isSeparator()) texts << action->text();
+        EXPECT_EQ(texts, expected[i]);
+        // Screen readers read the menu by its text without the "&".
+        EXPECT_EQ(menus[i]->menu()->accessibleName(), QString(expected[i][0]).remove('&'));
+    }
+    // Tool-bar buttons show no mnemonic.
+    for (QAction* action : MainWindow.toolbar->actions()) EXPECT_FALSE(action->iconText().contains('&'));
+}
+
+// A start refused for want of a file or folder leaves "Conversion stopped"; a new file or folder
+// makes the window ready again.
+TEST_F(MainWindowTest, TheStatusReturnsToReadyWhenTheInputOrTheFolderChanges) {
+    Settings.file.recentOutFolders = "/tmp/a/\t/tmp/b/";
+    OpenWindow();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"typed input", [] { MainWindow.inputBox->setText("picture.pcx"); }},
+        {"another folder chosen", [] { MainWindow.folderBox->setCurrentIndex(1); }},
+        {"an added file", [this] { ASSERT_TRUE(AddInputFile(WriteSmallPcx(folder_ + "new.pcx"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow.inputBox->clear();
+        MainWindow.folderBox->setCurrentIndex(0);
+        DispatchCommand(kCommandConvert);
+        ASSERT_EQ(StatusText(), "Conversion stopped");
+        c.change();
+        EXPECT_EQ(StatusText(), "Ready");
+    }
+}
+
+// A stored size larger than the screen (hand-edited or damaged) opens a window no larger than the
+// screen's available area; the height stays the fixed one.
+TEST_F(MainWindowTest, AStoredSizeIsHeldToTheAvailableAreaOfTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(area.width(), 600);
+    struct Case {
+        int x, width, expectedWidth;
+    };
+    const Case cases[] = {
+        {area.x(), 2147483647, area.width()},
+        {area.x() + 10, area.width() + 1, area.width()},
+        {area.x(), 5000, area.width()},
+        {area.x() + 20, 600, 600},
+        {area.x(), -2147483647 - 1, 510},
+        {-2147483647 - 1, 2147483647, area.width()},
+    };
+    for (const Case& c : cases) {
+        Settings.window.x = c.x;
+        Settings.window.y = area.y();
+        Settings.window.width = c.width;
+        OpenWindow();
+        EXPECT_EQ(ClientWidth(), c.expectedWidth) << c.x << ", " << c.width;
+        EXPECT_EQ(ClientHeight(), 260) << c.width;
+        EXPECT_LE(MainWindow.window->width(), area.width());
+        EXPECT_TRUE(area.intersects(MainWindow.window->frameGeometry())) << c.x << ", " << c.width;
+    }
 }
 
 TEST_F(MainWindowTest, TheHelpLinksOpenTheMailAndTheHomePage) {

@@ -1,5 +1,6 @@
 // The preferences window as a whole: its frame, the start page, OK, Cancel, Escape, the close
 // box and Defaults, the refresh of the main window, config.ini after OK, and keyboard access.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "engine/run_state.h"
 #include "gui/commands.h"
 #include "gui/main_window.h"
+#include "gui/preferences/preferences_table.h"
 #include "preferences_support.h"
 #include "settings/configuration.h"
 #include "settings/ini_file.h"
@@ -275,4 +277,46 @@ TEST_F(PreferencesTest, EveryControlCarriesItsRowLabelAsItsAccessibleName) {
     }
     EXPECT_EQ(Spinner("Output/JPG Quality")->accessibleName(), "Image Quality:");
     EXPECT_GT(named, 150);
+}
+
+// A switch is as wide as its row: a click on any part of it toggles it, and screen readers are
+// told the whole row as its extent.
+TEST_F(PreferencesTest, EverySwitchAnswersAClickAcrossItsRow) {
+    OpenPreferences();
+    int switches = 0, clicked = 0;
+    for (PreferencesRowControls& row : Preferences.rows) {
+        auto* box = qobject_cast<QCheckBox*>(row.field);
+        if (!box) continue;
+        ++switches;
+        const std::string name = row.row->setting;
+        EXPECT_EQ(box->size(), QSize(240, 20)) << name;
+        EXPECT_EQ(box->x(), 170) << name;
+        Preferences.categories->setCurrentRow(row.page);
+        if (!box->isVisible()) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->rect(), QRect(box->mapToGlobal(QPoint(0, 0)), box->size())) << name;
+        if (!box->isEnabled()) continue;
+        ++clicked;
+        for (const QPoint at : {QPoint(5, 10), QPoint(120, 10), QPoint(236, 18)}) {
+            const bool before = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, {}, at);
+            EXPECT_NE(box->isChecked(), before) << name << " at " << at.x();
+        }
+    }
+    EXPECT_GE(switches, 10);
+    EXPECT_GE(clicked, 5);
+}
+
+// Text fields open showing the start of their text, however long it is.
+TEST_F(PreferencesTest, TextFieldsOpenShowingTheirStart) {
+    Settings.watermark.text = std::string(MakerNotice) + " " + MakerNotice;
+    Settings.watermark.image = "/a/rather/long/folder/of/pictures/with/a/watermark/picture/called/stamp.png";
+    OpenPreferences();
+    for (const char* setting : {"Watermark/Text", "Watermark/Image"}) {
+        QLineEdit* field = Field(setting);
+        EXPECT_EQ(field->cursorPosition(), 0) << setting;
+        EXPECT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width()) << "a text longer than "
+                                                                                        << setting;
+    }
 }

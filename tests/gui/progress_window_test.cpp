@@ -2,7 +2,9 @@
 // while the worker still runs.
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +60,86 @@ TEST(ShortenMiddle, KeepsBothEndsOfALongText) {
         EXPECT_EQ(ShortenMiddle(c.text, c.n).toStdString(), c.expected.toStdString()) << c.text.toStdString() << " " << c.n;
 }
 
+namespace {
+// The width the label's text takes when drawn with room to spare: up to its last inked column.
+int DrawnTextWidth(const QLabel& label) {
+    QLabel probe(label.text());
+    probe.setFont(label.font());
+    probe.resize(4000, label.height());
+    const QImage picture = probe.grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != background) return x + 1;
+    return 0;
+}
+}  // namespace
+
+TEST_F(MainWindowTest, ALongPathIsShortenedToTheDrawnWidthOfTheLabel) {
+    const QFont standard = QApplication::font();
+    QFont large = standard;
+    large.setPixelSize(22);
+    const char* names[] = {
+        "a-rather-long-picture-file-with-a-long-name.pcx",
+        "WWWWWWWWWWMMMMMMMMMMWWWWWWWWWWMMMMMMMMMMWWWWW.pcx",
+        "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii.pcx",
+        "\xC3\xBC\xC3\x9F\xC3\xA9-\xD0\x96\xCF\x89-Quillon-\xC3\x98\xC3\x86-Wellenbrecher-Gemaelde-\xD0\x96.pcx",
+    };
+    for (const QFont& font : {standard, large}) {
+        QApplication::setFont(font);
+        OpenWindow();
+        for (const char* name : names) {
+            SCOPED_TRACE(std::to_string(font.pixelSize()) + " px, " + name);
+            InputFiles.clear();
+            const std::string path = WriteSmallPcx(folder_ + name);
+            PrepareRun(path, folder_);
+            HoldWorkerAt(WorkerStep::BeforeInput);
+            OpenProgressWindow();
+            const ProgressWindowParts& p = ProgressWindow;
+            ASSERT_TRUE(WaitForWorkerAt(WorkerStep::BeforeInput, 10000));
+            PollProgress();
+            const QString shown = p.label->text();
+            EXPECT_EQ(p.label->font().pixelSize(), font.pixelSize());
+            EXPECT_TRUE(shown.contains("...")) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QString::fromStdString(folder_.substr(0, 4))));
+            EXPECT_TRUE(shown.endsWith(".pcx")) << shown.toStdString();
+            const int drawn = DrawnTextWidth(*p.label);
+            EXPECT_LE(drawn, p.label->width()) << shown.toStdString();
+            // Shortened no more than it has to be.
+            EXPECT_GT(drawn, p.label->width() * 3 / 4) << shown.toStdString();
+            ReleaseWorker();
+            ASSERT_TRUE(Eventually([] { return ProgressWorkerEnded(); }));
+            PollProgress();
+            CloseProgressWindow();
+        }
+    }
+    QApplication::setFont(standard);
+}
+
+// The stop question is a warning, as the other conversion messages are: the real message box
+// shows the warning icon with Yes and No.
+TEST_F(MainWindowTest, TheStopQuestionShowsTheWarningIcon) {
+    RestoreDialogHooks();
+    OpenWindow();
+    struct Seen {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                seen = {box->icon(), box->windowTitle(), box->text(), box->standardButtons()};
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    EXPECT_FALSE(AskBreakConversion());
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.title, "Warning");
+    EXPECT_EQ(seen.text, "Do you want to break the conversion?");
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
 TEST_F(MainWindowTest, TheProgressWindowIsModalAndNamedAndShowsTheRunningFile) {
     OpenWindow();
     PrepareRun(WriteSmallPcx(folder_ + "small.pcx"), folder_);
@@ -78,8 +160,6 @@ TEST_F(MainWindowTest, TheProgressWindowIsModalAndNamedAndShowsTheRunningFile) {
     EXPECT_FALSE(p.ok->isEnabled());
     EXPECT_EQ(p.bar->accessibleName(), "Converting");
     EXPECT_FALSE(MainWindow.window->isEnabled());
-    EXPECT_GT(p.charWidth, 0);
-    EXPECT_EQ(p.charsPerLine, 280 / p.charWidth);
 
     ASSERT_TRUE(WaitForWorkerAt(WorkerStep::BeforeInput, 10000));
     PollProgress();

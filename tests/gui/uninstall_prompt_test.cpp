@@ -1,4 +1,5 @@
 // The uninstall prompt: its window, and the page that Next opens only when the box is ticked.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -41,6 +42,20 @@ TEST_F(UninstallPromptTest, TheWindowIsSmallCentredAndTicked) {
     EXPECT_EQ(prompt_.next->geometry(), QRect(200, 60, 80, 25));
     EXPECT_EQ(prompt_.next->text(), "Next");
     EXPECT_EQ(UninstallPageAddress(), "https://www.quillon.example/lumadex/uninstall.html");
+}
+
+// The check box is its whole 250 by 20 rectangle, to a click and to a screen reader alike.
+TEST_F(UninstallPromptTest, TheCheckBoxIsItsWholeRectangle) {
+    prompt_.window->show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(prompt_.visitPage);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->rect(), QRect(prompt_.window->mapToGlobal(QPoint(30, 20)), QSize(250, 20)));
+    for (const QPoint at : {QPoint(2, 2), QPoint(245, 10), QPoint(249, 19)}) {
+        const bool before = prompt_.visitPage->isChecked();
+        QTest::mouseClick(prompt_.visitPage, Qt::LeftButton, {}, at);
+        EXPECT_NE(prompt_.visitPage->isChecked(), before) << at.x() << ", " << at.y();
+    }
+    prompt_.window->hide();
 }
 
 TEST_F(UninstallPromptTest, TheUninstallPageOpensOnlyWhenTheBoxIsTickedAtNext) {

@@ -249,7 +249,7 @@ TEST_F(Configuration, WriteReadWriteIsByteIdentical) {
     s.watermark.text = "\xC2\xA9 caf\xC3\xA9 %date%";
     s.watermark.fontStyle = 255;
     s.advanced.filenameMask = "%filename%_%width%x%height%.%ext%";
-    s.file.recentOutFolders = "/out/one/\t/out/two/\t./rel/";
+    s.file.recentOutFolders = "/out/one/\t/out/two/\trel/";
     s.file.recentFiles = "anything, kept";
     s.privacy.cleanRecentFiles = 1;
     SaveConfiguration();
@@ -257,7 +257,7 @@ TEST_F(Configuration, WriteReadWriteIsByteIdentical) {
 
     ResetSettings(true);
     LoadConfiguration();
-    EXPECT_EQ(Settings.file.recentOutFolders, "/out/one/\t/out/two/\t./rel/");
+    EXPECT_EQ(Settings.file.recentOutFolders, "/out/one/\t/out/two/\trel/");
     EXPECT_FLOAT_EQ(Settings.adjustment.imageGamma, 2.2f);
     EXPECT_EQ(Settings.transform.keepAspectRatio, 0);
     EXPECT_EQ(Settings.window.x, -40);

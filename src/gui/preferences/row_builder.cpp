@@ -24,6 +24,7 @@
 #include "gui/preferences/preferences_table.h"
 #include "gui/preferences/value_spinner.h"
 #include "gui/preferences_window.h"
+#include "gui/whole_check_box.h"
 #include "settings/format_lists.h"
 #include "settings/texts.h"
 
@@ -142,7 +143,13 @@ void BuildPreferencesRow(PreferencesRowControls& c, QWidget* parent, int y) {
         c.field = list;
         break;
     }
-    case RowKind::Switch: c.field = Place(new QCheckBox(parent), 170, y, 240, 20); break;
+    case RowKind::Switch: {
+        // A switch has no text of its own: the whole width of its row answers a click.
+        auto* box = Place(new QCheckBox(parent), 170, y, 240, 20);
+        MakeWholeCheckBox(box);
+        c.field = box;
+        break;
+    }
     case RowKind::Number:
     case RowKind::NumberWithUnit:
         c.field = MakeNumberField(parent, y);

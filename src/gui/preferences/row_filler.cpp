@@ -68,7 +68,11 @@ void FillPreferencesRow(PreferencesRowControls& c) {
     case RowKind::ColourList: FillColourList(c); break;
     case RowKind::FontList: FillFontList(c); break;
     case RowKind::Text:
-    case RowKind::ImageFile: text->setText(QString::fromStdString(SettingText(row.setting))); break;
+    case RowKind::ImageFile:
+        text->setText(QString::fromStdString(SettingText(row.setting)));
+        // A long text opens showing its start, as a typed one would.
+        text->setCursorPosition(0);
+        break;
     case RowKind::DateTime:
         qobject_cast<QDateTimeEdit*>(c.field)->setDateTime(
             QDateTime::fromSecsSinceEpoch(SettingNumber(row.setting), Qt::UTC));
