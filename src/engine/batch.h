@@ -72,8 +72,8 @@ struct PlannedFile {
     FileWork work;
     std::uint64_t workingBytes = 0;   // the most memory its steps hold at once, from the header
     bool nameAfterDecoding = false;   // the mask names the picture's size or automatic depth
-    bool skip = false;                // --skip-existing found its output
-    std::string refusal;              // non-empty: the file fails at once with this reason
+    bool skip = false;                // not converted and not failed: its output exists, or named twice
+    std::string refusal;              // non-empty: the file is skipped (skip) or fails at once, for this reason
 };
 
 struct BatchPlan {
@@ -118,6 +118,10 @@ struct RunRequest {
 // a file never stops the others. One result per planned file, in plan order (files the run
 // did not reach after a stop are absent).
 std::vector<FileResult> RunBatch(const BatchPlan& plan, const RunRequest& request, BatchTotals& totals);
+
+// After a run: the job's counter goes past the highest number a converted file used, and a new
+// random number is drawn when anything was converted (as one conversion after another does).
+void MoveNamingValuesOn(const BatchPlan& plan, const std::vector<FileResult>& results);
 
 // Test hook: the largest number of working bytes admitted at once in the last run.
 std::uint64_t PeakAdmittedBytes();

@@ -88,8 +88,12 @@ std::string ExpandMask(const std::string& mask, const FileWork& file) {
     return name;
 }
 
+std::string OutputFolderOf(const FileWork& file) {
+    return file.outputFolder.empty() ? Job.currentOutputFolder : file.outputFolder;
+}
+
 std::string BuildOutputPath(const FileWork& file) {
-    std::string path = Job.currentOutputFolder;
+    std::string path = OutputFolderOf(file);
     const auto& advanced = file.settings->advanced;
     if (advanced.keepSubfolders == 1) path += file.relativeSubfolder;
     return path + ExpandMask(advanced.filenameMask, file);
