@@ -14,6 +14,7 @@
 
 // The batch options of the command line, read-only while a run converts.
 struct BatchOptions {
+    std::vector<std::string> inputs;  // the inputs after -i (and --input=), in command-line order
     std::int32_t jobs = 0;            // files converted at once (-j N, --jobs=N)
     std::uint8_t jobsGiven = 0;       // jobs was given; otherwise the number of cores
     std::string memoryText;           // --memory=SIZE as given (bytes, or with K/M/G)
