@@ -30,6 +30,8 @@ struct RunOptions {
     std::map<std::string, std::string> env;     // added to (or replacing) the environment
     std::string executable;                     // empty: the built lumadex
     double timeoutSeconds = 30;
+    std::string standardInput;                  // what the run reads on standard input (else /dev/null)
+    std::string interruptOnceExists;            // when given: Ctrl+C (SIGINT) as soon as this path exists
 };
 
 struct RunResult {
@@ -38,9 +40,10 @@ struct RunResult {
     int exitCode = -1;
     bool timedOut = false;
     double seconds = 0;
+    long peakKilobytes = 0;  // the run's largest resident memory
 };
 
-// Runs lumadex with the arguments, standard input from /dev/null, and XDG_CONFIG_HOME and
+// Runs lumadex with the arguments, standard input from /dev/null (or options.standardInput), and XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR pointing at a private temporary folder unless options.env says otherwise.
 RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& options = {});
 
@@ -81,6 +84,10 @@ PcxPicture MakePlanar4Pcx(int width, int height, const std::vector<std::uint8_t>
                           const std::vector<std::uint8_t>& palette16);
 // A test card: colour bars and a gradient, 24-bit.
 PcxPicture MakeTestCard(int width, int height);
+
+// A 1-bit picture of the given size, white, written line by line in run-length codes (6.4 MB
+// for 40000 x 40000): a small file that decodes to a huge picture.
+void WriteMonoBomb(const std::string& path, int width, int height);
 
 // Loads any picture file FreeImage can read (by its content).
 Bitmap LoadPicture(const std::string& path);
