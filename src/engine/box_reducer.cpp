@@ -58,7 +58,7 @@ BoxAxis MakeBoxAxis(unsigned from, unsigned to) {
 namespace {
 
 // The ones among bits [a, b) of a 1-bit line, pixels from the high bit of each byte.
-std::uint64_t CountOnes(const std::uint8_t* line, std::size_t a, std::size_t b) {
+inline __attribute__((always_inline)) std::uint64_t CountOnes(const std::uint8_t* line, std::size_t a, std::size_t b) {
     if (a >= b) return 0;
     const std::size_t head = a / 8, tail = (b - 1) / 8;
     const auto headMask = static_cast<std::uint8_t>(0xFFu >> (a % 8));
@@ -76,8 +76,13 @@ std::uint64_t CountOnes(const std::uint8_t* line, std::size_t a, std::size_t b) 
     return ones;
 }
 
-unsigned Bit(const std::uint8_t* line, std::size_t x) { return (line[x / 8] >> (7 - x % 8)) & 1u; }
+inline __attribute__((always_inline)) unsigned Bit(const std::uint8_t* line, std::size_t x) { return (line[x / 8] >> (7 - x % 8)) & 1u; }
 
+// Made twice, with and without the processor's bit-count instruction, and picked when the program
+// starts: the plain bit count is a call into the compiler's library, five times slower.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 void SumBits(const BoxAxis& across, const std::uint8_t* line, std::uint64_t* sums) {
     for (std::size_t c = 0; c < across.total.size(); ++c) {
         const std::uint32_t f = across.first[c], l = across.last[c];

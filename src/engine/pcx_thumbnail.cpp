@@ -11,16 +11,19 @@ struct ReducingSink {
     BoxReducer reducer;
     std::vector<std::uint8_t> line;
     unsigned width = 0, height = 0;
+    bool tooLarge = false;
 };
 
 bool Begin(void* context, const PcxLayout& layout) {
     auto& sink = *static_cast<ReducingSink*>(context);
+    sink.width = layout.width;
+    sink.height = layout.height;
+    sink.tooLarge = layout.bits != 1 && std::uint64_t{layout.width} * layout.height > kMaxThumbnailPixels;
+    if (sink.tooLarge) return false;
     unsigned width = 0, height = 0;
     FitWithin(layout.width, layout.height, sink.size, width, height);
     StartReducing(sink.reducer, layout, width, height);
     sink.line.assign(layout.pitch, 0);
-    sink.width = layout.width;
-    sink.height = layout.height;
     return true;
 }
 
@@ -36,11 +39,12 @@ template <typename Decode>
 bool Reduce(unsigned size, PcxThumbnail& thumbnail, Decode decode) {
     if (size == 0 || size > kMaxThumbnailSize) return false;
     ReducingSink sink{size, {}, {}};
-    if (!decode(PcxLineSink{Begin, Line, LineDone, &sink})) return false;
-    thumbnail.picture = FinishReducing(sink.reducer);
+    const bool made = decode(PcxLineSink{Begin, Line, LineDone, &sink});
     thumbnail.width = sink.width;
     thumbnail.height = sink.height;
-    return true;
+    thumbnail.tooLarge = sink.tooLarge;
+    if (made) thumbnail.picture = FinishReducing(sink.reducer);
+    return made;
 }
 
 }  // namespace
@@ -55,6 +59,7 @@ ThumbnailLoad LoadPcxThumbnail(const std::string& path, unsigned size, PcxThumbn
         result = DecodePcxFile(path, sink, info);
         return result == PcxFileDecode::Decoded;
     });
+    if (thumbnail.tooLarge) return ThumbnailLoad::TooLarge;
     return result == PcxFileDecode::Decoded ? ThumbnailLoad::Made
            : result == PcxFileDecode::NotOpened ? ThumbnailLoad::NotOpened : ThumbnailLoad::NotRead;
 }
