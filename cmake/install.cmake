@@ -11,6 +11,7 @@
 #                           folder through /proc/self/exe, so relative -o folders and themes
 #                           resolve below lib/lumadex/
 #   share/applications/     desktop entry        share/metainfo/   AppStream metainfo
+#   share/thumbnailers/     lumadex.thumbnailer: file managers' PCX thumbnails (lumadex --thumbnail)
 #   share/icons/hicolor/    application icon     share/man/man1/   lumadex.1.gz
 #   share/lumadex/manual/   HTML user manual (opened by F1; kept out of share/doc, which
 #                           installations may leave out)
@@ -106,6 +107,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/gfx/ DESTINATION ${LUMADEX_PROGRAM_DIR}/gf
 install(FILES ${CMAKE_BINARY_DIR}/bin-link/lumadex DESTINATION bin)
 install(FILES resources/desktop/${LUMADEX_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${LUMADEX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES resources/desktop/lumadex.thumbnailer DESTINATION share/thumbnailers)
 foreach(size IN LISTS LUMADEX_ICON_SIZES)
   install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${LUMADEX_APP_ID}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps)

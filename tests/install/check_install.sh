@@ -67,6 +67,29 @@ cp "$source/resources/sample/testcard.pcx" "$root/work/"
 [ -s "$usr/lib/lumadex/converted/testcard.jpg" ] || fail "relative -o did not write usr/lib/lumadex/converted/testcard.jpg"
 [ -e "$root/work/converted" ] && fail "relative -o was taken below the working folder"
 
+# The thumbnailer entry, run through its Exec line as a file manager does, with the installed
+# program found on the path.
+thumbnailer=$usr/share/thumbnailers/lumadex.thumbnailer
+if [ -f "$thumbnailer" ]; then
+  exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+  [ "$exec_line" = 'lumadex --thumbnail %i %o %s' ] || fail "thumbnailer: Exec=$exec_line"
+  read -r -a words <<<"$exec_line"
+  command=()
+  for word in "${words[@]}"; do
+    case $word in
+      %i) command+=("$root/work/testcard.pcx") ;;
+      %o) command+=("$root/work/thumbnail.png") ;;
+      %s) command+=(128) ;;
+      *) command+=("$word") ;;
+    esac
+  done
+  (cd / && PATH="$usr/bin:$PATH" "${command[@]}") || fail "thumbnailer: the Exec line failed"
+  [ "$(head -c 8 "$root/work/thumbnail.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "thumbnailer: no PNG written"
+else
+  fail "usr/share/thumbnailers/lumadex.thumbnailer missing"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
