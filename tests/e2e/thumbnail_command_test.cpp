@@ -91,7 +91,7 @@ TEST(ThumbnailCommand, WritesAReducedPngWithTheThumbnailKeys) {
     EXPECT_EQ(BitmapWidth(png), 256u);
     EXPECT_EQ(BitmapHeight(png), 160u);
     const Bitmap whole = LoadPicture(work / name);
-    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 256).get()), 32);
+    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 256).get()), 45);
 
     struct stat info {};
     ASSERT_EQ(stat((work / name).c_str(), &info), 0);
@@ -191,7 +191,7 @@ TEST(ThumbnailCommand, TouchesNoSettingsAndTakesNoLock) {
     ASSERT_TRUE(png);
     // The picture as it is, in colour: no greyscale setting applied.
     const Bitmap whole = LoadPcxFile(work / "a.pcx");
-    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 16).get()), 32);
+    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 16).get()), 45);
 }
 
 // Hostile files end within a second or so, in a few megabytes, whether they make a thumbnail

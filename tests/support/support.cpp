@@ -345,14 +345,38 @@ double Psnr(FIBITMAP* a, FIBITMAP* b) {
 Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size) {
     if (!picture) return nullptr;
     const bool alpha = FreeImage_GetBPP(picture) == 32;
+    const int channels = alpha ? 4 : 3;
     Bitmap full(alpha ? FreeImage_ConvertTo32Bits(picture) : FreeImage_ConvertTo24Bits(picture));
-    const unsigned width = FreeImage_GetWidth(picture), height = FreeImage_GetHeight(picture);
-    if (width <= size && height <= size) return full;
-    const unsigned longer = std::max(width, height);
-    auto scaled = [&](unsigned side) {
-        return std::clamp<unsigned>(static_cast<unsigned>((static_cast<unsigned long long>(side) * size + longer / 2) / longer), 1, size);
+    const int width = static_cast<int>(FreeImage_GetWidth(picture)), height = static_cast<int>(FreeImage_GetHeight(picture));
+    if (width <= static_cast<int>(size) && height <= static_cast<int>(size)) return full;
+    const int longer = std::max(width, height);
+    auto scaled = [&](int side) {
+        return std::clamp(static_cast<int>((static_cast<long long>(side) * size + longer / 2) / longer), 1, static_cast<int>(size));
     };
-    return Bitmap(FreeImage_Rescale(full.get(), static_cast<int>(scaled(width)), static_cast<int>(scaled(height)), FILTER_BOX));
+    const int toWidth = scaled(width), toHeight = scaled(height);
+    Bitmap small(FreeImage_Allocate(toWidth, toHeight, 8 * channels, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    // Each small pixel covers a rectangle of the big picture; every big pixel counts by the area
+    // of it inside that rectangle.
+    const double stepX = static_cast<double>(width) / toWidth, stepY = static_cast<double>(height) / toHeight;
+    for (int y = 0; y < toHeight; ++y) {
+        const double top = y * stepY, bottom = (y + 1) * stepY;
+        BYTE* out = FreeImage_GetScanLine(small.get(), toHeight - 1 - y);
+        for (int x = 0; x < toWidth; ++x) {
+            const double left = x * stepX, right = (x + 1) * stepX;
+            double sums[4] = {}, area = 0;
+            for (int j = static_cast<int>(top); j < std::min(height, static_cast<int>(std::ceil(bottom))); ++j) {
+                const double h = std::min(bottom, j + 1.0) - std::max(top, static_cast<double>(j));
+                const BYTE* line = FreeImage_GetScanLine(full.get(), height - 1 - j);
+                for (int i = static_cast<int>(left); i < std::min(width, static_cast<int>(std::ceil(right))); ++i) {
+                    const double part = h * (std::min(right, i + 1.0) - std::max(left, static_cast<double>(i)));
+                    for (int k = 0; k < channels; ++k) sums[k] += part * line[i * channels + k];
+                    area += part;
+                }
+            }
+            for (int k = 0; k < channels; ++k) out[x * channels + k] = static_cast<BYTE>(std::lround(sums[k] / area));
+        }
+    }
+    return small;
 }
 
 std::string CorpusDir() {

@@ -92,8 +92,8 @@ Pixel PixelAt(FIBITMAP* bitmap, int x, int y);
 // (infinity when equal, 0 when the sizes differ).
 double Psnr(FIBITMAP* a, FIBITMAP* b);
 
-// A picture brought to 24 bits (32 with alpha) and reduced with FreeImage's box filter to fit
-// size x size (never enlarged): the reference a thumbnail is compared with.
+// A picture brought to 24 bits (32 with alpha) and reduced to fit size x size (never enlarged) by
+// the exact area average, in floating point: the reference a thumbnail is compared with.
 Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size);
 
 // The shared PCX corpus, or "" when it is not present.
