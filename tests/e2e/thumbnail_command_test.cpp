@@ -170,16 +170,23 @@ TEST(ThumbnailCommand, RefusedFilesAndParametersGiveExitOneOneLineAndNoFile) {
 }
 
 // The thumbnail starts nothing of the program around it: no settings file is read or written,
-// no instance lock is taken, and a display is not needed.
-TEST(ThumbnailCommand, TouchesNoSettingsAndTakesNoLock) {
-    TempDir work, config, runtime;
+// no instance lock is taken, a display is not needed, and neither Qt, the window module nor the
+// picture library is loaded (the dynamic loader's own log tells).
+TEST(ThumbnailCommand, TouchesNoSettingsTakesNoLockAndLoadsNoLibraryItNeedsNot) {
+    TempDir work, config, runtime, loaderLog;
     WriteFile(work / "a.pcx", EncodePcx(MakeTestCard(32, 32)));
     std::filesystem::create_directories(config / "Quillon/lumadex");
     WriteFile(config / "Quillon/lumadex/config.ini", "[Options]\nGreyscale=1\n");
     ::chmod(runtime.path().c_str(), 0700);
     RunOptions options;
-    options.env = {{"XDG_CONFIG_HOME", config.path()}, {"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", work.path()}};
+    options.env = {{"XDG_CONFIG_HOME", config.path()}, {"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", work.path()},
+                   {"LD_DEBUG", "libs"}, {"LD_DEBUG_OUTPUT", loaderLog / "ld"}};
     const Thumbnailed t = RunThumbnail(work, "a.pcx", "16", options);
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(loaderLog.path())) loaded += ReadFile(entry.path());
+    EXPECT_NE(loaded.find("libz.so"), std::string::npos) << "the loader's log is read";
+    for (const char* library : {"libQt6", "lumadex-gui", "libfreeimage"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
     EXPECT_EQ(t.run.exitCode, 0) << t.run.err;
     EXPECT_EQ(t.run.err, "");
     EXPECT_TRUE(std::filesystem::is_empty(runtime.path()));
