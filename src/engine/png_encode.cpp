@@ -27,7 +27,7 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 inline int Paeth(int a, int b, int c) {
     const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
     const int bOrC = pb <= pc ? b : c;
-    return (pa <= pb) & (pa <= pc) ? a : bOrC;
+    return ((pa <= pb) & (pa <= pc)) ? a : bOrC;
 }
 
 // Row filtered by filter type (0 none, 1 sub, 2 up, 3 average, 4 Paeth) into out; the row above

@@ -207,7 +207,8 @@ TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
     TempDir work;
     WriteBomb(work / "bomb40000.pcx", 1, 1, 40000, 40000);
     WriteBomb(work / "bomb65535.pcx", 1, 1, 65535, 65535);
-    WriteBomb(work / "rgb-bomb.pcx", 8, 3, 12000, 12000);
+    WriteBomb(work / "rgb-bomb.pcx", 8, 3, 9000, 8000);
+    WriteBomb(work / "planar-bomb.pcx", 1, 4, 8000, 8000);
     PcxPicture uncompressed = MakeTestCard(3000, 2000);
     uncompressed.encoding = 0;
     std::vector<std::uint8_t> card = EncodePcx(uncompressed);
@@ -223,7 +224,8 @@ TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
     };
     for (const Case c : std::vector<Case>{{"bomb40000.pcx", 0, ""},
                                           {"bomb65535.pcx", 0, ""},
-                                          {"rgb-bomb.pcx", 1, "12000 x 12000 pixels is too large"},
+                                          {"rgb-bomb.pcx", 1, "9000 x 8000 pixels is too large"},
+                                          {"planar-bomb.pcx", 0, ""},
                                           {"cut.pcx", 0, ""},
                                           {"tiny-rle.pcx", 1, "not a PCX picture"}}) {
         SCOPED_TRACE(c.name);
