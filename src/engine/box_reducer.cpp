@@ -139,7 +139,7 @@ void Emit(BoxReducer& r, unsigned row) {
         const double reciprocal = 1.0 / static_cast<double>(total);
         if (r.sums == 1) {
             const std::uint64_t ones = std::min(sums[c], total);
-            const PcxRgb zero = r.layout.colours[0], one = r.layout.colours[1];
+            const PcxRgb zero = r.twoColours[0], one = r.twoColours[1];
             out[0] = Average(zero.r * (total - ones) + one.r * ones, reciprocal);
             out[1] = Average(zero.g * (total - ones) + one.g * ones, reciprocal);
             out[2] = Average(zero.b * (total - ones) + one.b * ones, reciprocal);
@@ -153,7 +153,7 @@ void Emit(BoxReducer& r, unsigned row) {
 
 void StartReducing(BoxReducer& r, const PcxLayout& layout, unsigned width, unsigned height) {
     r.layout = layout;
-    if (r.layout.bits == 1 && r.layout.colours.size() < 2) r.layout.colours.resize(2, PcxRgb{0, 0, 0});
+    for (std::size_t i = 0; i < 2; ++i) r.twoColours[i] = i < layout.colours.size() ? layout.colours[i] : PcxRgb{0, 0, 0};
     r.across = MakeBoxAxis(layout.width, width);
     r.down = MakeBoxAxis(layout.height, height);
     r.sums = layout.bits == 1 ? 1 : layout.bits == 32 ? 4 : 3;

@@ -1,6 +1,6 @@
 // PNG encoding: an 8-bit RGB or RGBA picture, each row filtered by whichever of the five PNG
-// filters gives the smallest sum of differences, deflated by zlib in one go at its fastest level
-// (a thumbnail is written once per file, while a file manager waits for it).
+// filters gives the smallest sum of differences, deflated by zlib in one go, quickly rather than
+// smallest (a thumbnail is written once per file, while a file manager waits for it).
 #include "engine/png_encode.h"
 
 #include <zlib.h>
@@ -85,12 +85,19 @@ std::string EncodePng(const SmallPicture& picture, const PngTexts& texts) {
             }
         }
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()),
-                  static_cast<uLong>(filtered.size()), Z_BEST_SPEED) != Z_OK)
-        return {};
-    packed.resize(packedSize);
+    // Runs of equal filtered bytes only (Z_RLE): for filtered rows nearly as small as a search for
+    // repeated strings, and several times faster.
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+    std::string packed(deflateBound(&z, static_cast<uLong>(filtered.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(filtered.data());
+    z.avail_in = static_cast<uInt>(filtered.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    const int deflated = deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    if (deflated != Z_STREAM_END) return {};
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string header;
