@@ -101,6 +101,8 @@ TEST(ThumbnailCommand, WritesAReducedPngWithTheThumbnailKeys) {
     EXPECT_EQ(texts.at("Thumb::MTime"), std::to_string(info.st_mtime));
     EXPECT_EQ(texts.at("Thumb::Image::Width"), "640");
     EXPECT_EQ(texts.at("Thumb::Image::Height"), "400");
+    EXPECT_EQ(texts.at("Thumb::Size"), std::to_string(info.st_size));
+    EXPECT_EQ(texts.at("Thumb::Mimetype"), "image/vnd.zbrush.pcx");
     // FreeImage reads the same keys.
     FITAG* tag = nullptr;
     ASSERT_TRUE(FreeImage_GetMetadata(FIMD_COMMENTS, png.get(), "Thumb::Image::Width", &tag));
