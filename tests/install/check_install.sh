@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build folder into a temporary root (DESTDIR, prefix /usr) and checks the result: the
 # layout, the desktop entry and metainfo as their validators see them, the icons at their sizes,
-# the manual page as man shows it, and the installed program run through its symbolic link.
+# the manual page as man shows it, the bash completion script, and the installed program run
+# through its symbolic link.
 #   check_install.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -33,7 +34,7 @@ desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 for file in "$desktop" "$metainfo" "$usr/share/man/man1/lumadex.1.gz" "$usr/share/lumadex/manual/index.html" \
             "$usr/share/doc/lumadex/copyright" "$usr/share/doc/lumadex/changelog.gz" \
-            "$usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+            "$usr/share/icons/hicolor/scalable/apps/$id.svg" "$usr/share/bash-completion/completions/lumadex"; do
   [ -f "$file" ] || fail "${file#"$root"/} missing"
 done
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
@@ -53,7 +54,8 @@ done
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -E UTF-8 -l "$usr/share/man/man1/lumadex.1.gz" 2>"$root/man-warnings") || fail "man cannot show the page"
 [ -s "$root/man-warnings" ] && fail "man warns: $(cat "$root/man-warnings")"
 for expected in '--input=FILE' '--quiet' '--jpg-quality=NUM' '--wm-image-size=WORD' '--no-subfolders' \
-                '--profile=FILE' 'lumadex -i picture.pcx --profile=web.ini'; do
+                '--profile=FILE' 'lumadex -i picture.pcx --profile=web.ini' '--jobs=N' '--dry-run' \
+                '--skip-existing' '--memory=SIZE' 'EXIT STATUS'; do
   grep -qF -- "$expected" <<<"$page" || fail "manual page lacks $expected"
 done
 

@@ -48,8 +48,10 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
     }
     std::filesystem::create_directories(scratch.path() + "config");
     std::filesystem::create_directories(scratch.path() + "runtime");
+    std::filesystem::permissions(scratch.path() + "runtime", std::filesystem::perms::owner_all);
     env["XDG_CONFIG_HOME"] = scratch.path() + "config";
     env["XDG_RUNTIME_DIR"] = scratch.path() + "runtime";
+    env["XDG_CACHE_HOME"] = scratch.path() + "cache";
     env.erase("DISPLAY");
     env.erase("WAYLAND_DISPLAY");
     for (const auto& [key, value] : options.env) env[key] = value;

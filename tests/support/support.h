@@ -41,8 +41,9 @@ struct RunResult {
     long peakKilobytes = 0;  // the largest resident size the run reached
 };
 
-// Runs lumadex with the arguments, standard input from /dev/null, and XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR pointing at a private temporary folder unless options.env says otherwise.
+// Runs lumadex with the arguments, standard input from /dev/null, and XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR (mode 0700) and XDG_CACHE_HOME pointing at a private temporary folder unless
+// options.env says otherwise.
 RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& options = {});
 
 std::string ReadFile(const std::string& path);
