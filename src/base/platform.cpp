@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -104,21 +105,53 @@ std::string FindDataFolder(const std::string& company, const std::string& produc
     return folder;
 }
 
-bool AcquireInstanceGuard(const std::string& name) {
-    // A runtime folder that does not exist is as good as none. In the shared /tmp the lock
-    // carries the user's number, so that another account's lock never stops this one.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool ownFolder = runtime && *runtime && FileSize(runtime) == -2;
-    const std::string path = ownFolder ? WithSlash(runtime) + name + ".lock"
-                                       : "/tmp/" + name + "-" + std::to_string(getuid()) + ".lock";
-    GuardFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (GuardFd < 0) return false;
-    if (flock(GuardFd, LOCK_EX | LOCK_NB) != 0) {
-        close(GuardFd);
-        GuardFd = -1;
-        return false;
+std::string RuntimeFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        struct stat info {};
+        if (lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+            (info.st_mode & 07777) == 0700)
+            return WithSlash(runtime);
     }
-    return true;
+    // The cache home, else ~/.cache of $HOME, else of the account's own home folder.
+    std::string cache;
+    if (const char* home = std::getenv("XDG_CACHE_HOME"); home && *home == '/') cache = WithSlash(home);
+    else if (const char* home = std::getenv("HOME"); home && *home == '/') cache = WithSlash(home) + ".cache/";
+    else if (const passwd* account = getpwuid(geteuid()); account && account->pw_dir && *account->pw_dir == '/')
+        cache = WithSlash(account->pw_dir) + ".cache/";
+    if (cache.empty()) return "";
+    for (std::size_t slash = cache.find('/', 1); slash != std::string::npos; slash = cache.find('/', slash + 1))
+        mkdir(cache.substr(0, slash).c_str(), 0700);  // the missing folders on the way, private
+    const std::string folder = cache + "lumadex";
+    mkdir(folder.c_str(), 0700);
+    // Opened without following a link, the folder checked and made private through its descriptor.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return "";
+    struct stat info {};
+    const bool own = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+                     ((info.st_mode & 07777) == 0700 || fchmod(fd, 0700) == 0);
+    close(fd);
+    return own ? folder + "/" : "";
+}
+
+GuardState AcquireInstanceGuard(const std::string& name) {
+    ReleaseInstanceGuard();
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return GuardState::Unavailable;
+    const std::string path = folder + name + ".lock";
+    // A link in the lock's place is not followed, and only a regular file of this user counts.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return GuardState::Unavailable;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(fd);
+        return GuardState::Unavailable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return GuardState::HeldByOther;
+    }
+    GuardFd = fd;
+    return GuardState::Taken;
 }
 
 void ReleaseInstanceGuard() {

@@ -23,8 +23,19 @@ std::string ApplicationDataFolder();
 // The data folder below the configuration home, created as needed: <home>/<company>/<product>/.
 std::string FindDataFolder(const std::string& company, const std::string& product);
 
-// Takes the single-instance guard named after the title; false when another copy holds it.
-bool AcquireInstanceGuard(const std::string& name);
+// The folder of this user's own runtime files (the window's instance lock and hand-over socket),
+// ending in "/": $XDG_RUNTIME_DIR when lstat shows a folder of this user with mode 0700, else
+// <cache home>/lumadex ($XDG_CACHE_HOME, else ~/.cache), made with mode 0700 and its owner
+// checked. Never a name in the shared /tmp. Empty when no such folder can be had.
+std::string RuntimeFolder();
+
+// The single-instance guard of window mode, named after the title, in the runtime folder.
+enum class GuardState {
+    Taken,        // this process holds it
+    HeldByOther,  // another copy of this user holds it
+    Unavailable,  // no runtime folder, or its lock is not a regular file of this user
+};
+GuardState AcquireInstanceGuard(const std::string& name);
 void ReleaseInstanceGuard();
 // Shuts down what the run started and ends the process with the exit code.
 [[noreturn]] void OrderlyEnd(int exitCode = 0);

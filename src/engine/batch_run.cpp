@@ -94,7 +94,7 @@ std::string ConvertPlanned(RunShared& shared, FileWork& file, bool nameAfterDeco
     if (std::string why = MakeOutputFolders(folder, file.outputPath); !why.empty()) return why;
     WorkerCheckpoint(WorkerStep::BeforeSave);
     errno = 0;
-    if (!SaveBitmapReplacing(output.get(), Job.outputFormatId, file.outputPath, SaveFlags(*file.settings))) {
+    if (!SaveBitmapReplacing(output.get(), file.job->outputFormatId, file.outputPath, SaveFlags(*file.settings))) {
         const int error = errno;
         return "cannot be written" + std::string(error ? std::string(": ") + std::strerror(error) : "");
     }

@@ -38,7 +38,7 @@ TEST(ResetRunState, EmptiesTheJobButKeepsTheDebugWord) {
     Job.counter = 7;
     Job.targetDepth = 24;
     Job.consoleMode = 1;
-    InputFiles["/tmp/a.pcx"] = {1, ""};
+    InputFiles["/tmp/a.pcx"] = {1, "", ""};
     ResetRunState();
     EXPECT_EQ(Job.debugWord, "DEBUG");
     EXPECT_TRUE(Job.commandLineInput.empty());

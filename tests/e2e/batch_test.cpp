@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/identity.h"
+#include "base/platform.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;
@@ -289,6 +292,48 @@ TEST_F(BatchRun, PicturesWhoseStepsAreTooLargeAreRefusedBeforeDecoding) {
         EXPECT_LT(result.peakKilobytes, 150 * 1024) << c.line;
     }
     EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Two console runs at once, while a window of the same user holds the single-instance guard:
+// neither waits for the other or for the window, and both convert everything.
+TEST(BatchSideBySide, TwoRunsAtOnceBothConvertWhileAWindowHoldsTheGuard) {
+    TempDir work;
+    ASSERT_EQ(::chmod(work.path().c_str(), 0700), 0);
+    for (const char* set : {"one", "two"}) {
+        fs::create_directories(work / (std::string(set) + "/out"));
+        for (int i = 0; i < 6; ++i)
+            WriteFile(work / (std::string(set) + "/p" + std::to_string(i) + ".pcx"),
+                      EncodePcx(MakeRgbPcx(500, 400, Photo(500, 400, i))));
+    }
+    // The guard as a window takes it, in the runtime folder both runs share.
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", work.path().c_str(), 1);
+    ASSERT_EQ(AcquireInstanceGuard(MakeTitle()), GuardState::Taken);
+
+    RunResult results[2];
+    std::thread runs[2];
+    const char* sets[2] = {"one", "two"};
+    for (int i = 0; i < 2; ++i)
+        runs[i] = std::thread([&, i] {
+            RunOptions options;
+            options.env = {{"XDG_RUNTIME_DIR", work.path()}, {"XDG_CONFIG_HOME", work / "config"}};
+            const std::string set = work / sets[i];
+            results[i] = RunLumadex({"-i", set, "-o", set + "/out", "-q", "-j", "1"}, options);
+        });
+    for (std::thread& run : runs) run.join();
+    ReleaseInstanceGuard();
+    if (savedRuntime.empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    else ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(results[i].exitCode, 0) << sets[i] << ": " << results[i].err;
+        EXPECT_EQ(FilesBelow(work / (std::string(sets[i]) + "/out")).size(), 6u) << sets[i];
+    }
 }
 
 }  // namespace

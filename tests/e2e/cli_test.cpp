@@ -33,24 +33,34 @@ private:
     bool locked_ = false;
 };
 
-TEST(InstanceGuard, ASecondCopyEndsSilently) {
-    TempDir runtime;
+// The guard belongs to window mode: console runs go on beside a running window, and a second
+// window-mode start says in one line why it ends.
+TEST(InstanceGuard, ConsoleRunsIgnoreIt_ASecondWindowSaysSo) {
+    TempDir runtime, work;
+    WriteFile(work / "a.pcx", EncodePcx(MakeTestCard(8, 4)));
     RunOptions options;
     options.env["XDG_RUNTIME_DIR"] = runtime.path();
-    {
-        HeldGuard guard(runtime.path());
-        ASSERT_TRUE(guard.locked());
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"-h"}, {"-v"}, {"-i"}, {"-i", "a.pcx"}}) {
-            const RunResult result = RunLumadex(args, options);
-            EXPECT_EQ(result.out, "") << args[0];
-            EXPECT_EQ(result.exitCode, 0) << args[0];
-        }
+    HeldGuard guard(runtime.path());
+    ASSERT_TRUE(guard.locked());
+    struct Case {
+        std::vector<std::string> args;
+        std::string outStart;  // the start of standard output
+        int exitCode = 0;
+    };
+    for (const Case& c : {Case{{"-h"}, " \n"}, Case{{"-v"}, "2.7\n"}, Case{{"-i"}, "Error: ", 1},
+                          Case{{"-i", work / "a.pcx", "-q"}, ""}}) {
+        const RunResult result = RunLumadex(c.args, options);
+        EXPECT_EQ(result.out.rfind(c.outStart, 0), 0u) << c.args[0] << ": " << result.out;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0];
     }
-    // Once the first copy has ended, the next one runs normally.
-    const RunResult result = RunLumadex({"-v"}, options);
-    EXPECT_EQ(result.out, "2.7\n");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(FileExists(work / "a.jpg")) << "the conversion ran beside the window";
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {work / "a.pcx"}}) {
+        const RunResult result = RunLumadex(args, options);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "lumadex: " + MakeTitle() + " is already open in a window of this user\n");
+        EXPECT_EQ(result.exitCode, 0);
+    }
 }
 
 TEST(ParameterList, EveryParameterIsReadHoweverLongTheList) {

@@ -48,8 +48,10 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
     }
     std::filesystem::create_directories(scratch.path() + "config");
     std::filesystem::create_directories(scratch.path() + "runtime");
+    std::filesystem::permissions(scratch.path() + "runtime", std::filesystem::perms::owner_all);
     env["XDG_CONFIG_HOME"] = scratch.path() + "config";
     env["XDG_RUNTIME_DIR"] = scratch.path() + "runtime";
+    env["XDG_CACHE_HOME"] = scratch.path() + "cache";
     env.erase("DISPLAY");
     env.erase("WAYLAND_DISPLAY");
     for (const auto& [key, value] : options.env) env[key] = value;
@@ -131,7 +133,7 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
     for (auto& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
     int status = 0;
-    rusage usage {};
+    struct rusage usage {};
     wait4(pid, &status, 0, &usage);
     result.peakKilobytes = usage.ru_maxrss;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -358,6 +360,43 @@ double Psnr(FIBITMAP* a, FIBITMAP* b) {
     if (sum == 0) return std::numeric_limits<double>::infinity();
     const double mse = sum / (static_cast<double>(w) * h * 3);
     return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size) {
+    if (!picture) return nullptr;
+    const bool alpha = FreeImage_GetBPP(picture) == 32;
+    const int channels = alpha ? 4 : 3;
+    Bitmap full(alpha ? FreeImage_ConvertTo32Bits(picture) : FreeImage_ConvertTo24Bits(picture));
+    const int width = static_cast<int>(FreeImage_GetWidth(picture)), height = static_cast<int>(FreeImage_GetHeight(picture));
+    if (width <= static_cast<int>(size) && height <= static_cast<int>(size)) return full;
+    const int longer = std::max(width, height);
+    auto scaled = [&](int side) {
+        return std::clamp(static_cast<int>((static_cast<long long>(side) * size + longer / 2) / longer), 1, static_cast<int>(size));
+    };
+    const int toWidth = scaled(width), toHeight = scaled(height);
+    Bitmap small(FreeImage_Allocate(toWidth, toHeight, 8 * channels, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    // Each small pixel covers a rectangle of the big picture; every big pixel counts by the area
+    // of it inside that rectangle.
+    const double stepX = static_cast<double>(width) / toWidth, stepY = static_cast<double>(height) / toHeight;
+    for (int y = 0; y < toHeight; ++y) {
+        const double top = y * stepY, bottom = (y + 1) * stepY;
+        BYTE* out = FreeImage_GetScanLine(small.get(), toHeight - 1 - y);
+        for (int x = 0; x < toWidth; ++x) {
+            const double left = x * stepX, right = (x + 1) * stepX;
+            double sums[4] = {}, area = 0;
+            for (int j = static_cast<int>(top); j < std::min(height, static_cast<int>(std::ceil(bottom))); ++j) {
+                const double h = std::min(bottom, j + 1.0) - std::max(top, static_cast<double>(j));
+                const BYTE* line = FreeImage_GetScanLine(full.get(), height - 1 - j);
+                for (int i = static_cast<int>(left); i < std::min(width, static_cast<int>(std::ceil(right))); ++i) {
+                    const double part = h * (std::min(right, i + 1.0) - std::max(left, static_cast<double>(i)));
+                    for (int k = 0; k < channels; ++k) sums[k] += part * line[i * channels + k];
+                    area += part;
+                }
+            }
+            for (int k = 0; k < channels; ++k) out[x * channels + k] = static_cast<BYTE>(std::lround(sums[k] / area));
+        }
+    }
+    return small;
 }
 
 std::string CorpusDir() {

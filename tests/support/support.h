@@ -40,11 +40,12 @@ struct RunResult {
     int exitCode = -1;
     bool timedOut = false;
     double seconds = 0;
-    long peakKilobytes = 0;  // the run's largest resident memory
+    long peakKilobytes = 0;  // the largest resident size the run reached
 };
 
-// Runs lumadex with the arguments, standard input from /dev/null (or options.standardInput), and XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR pointing at a private temporary folder unless options.env says otherwise.
+// Runs lumadex with the arguments, standard input from /dev/null (or options.standardInput), and
+// XDG_CONFIG_HOME, XDG_RUNTIME_DIR (mode 0700) and XDG_CACHE_HOME pointing at a private temporary
+// folder unless options.env says otherwise.
 RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& options = {});
 
 std::string ReadFile(const std::string& path);
@@ -97,6 +98,10 @@ Pixel PixelAt(FIBITMAP* bitmap, int x, int y);
 // Peak signal-to-noise ratio over the colour channels of two pictures of the same size
 // (infinity when equal, 0 when the sizes differ).
 double Psnr(FIBITMAP* a, FIBITMAP* b);
+
+// A picture brought to 24 bits (32 with alpha) and reduced to fit size x size (never enlarged) by
+// the exact area average, in floating point: the reference a thumbnail is compared with.
+Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size);
 
 // The shared PCX corpus, or "" when it is not present.
 std::string CorpusDir();
