@@ -127,6 +127,15 @@ TEST_F(BatchRun, InputsNamedEveryWay) {
     }
 }
 
+TEST_F(BatchRun, ALinkBackUpTheTreeIsNotFollowedInALoop) {
+    WriteCard(work / "loop/p.pcx");
+    fs::create_directories(work / "loop/inner");
+    fs::create_directory_symlink("..", work / "loop/inner/up");
+    const RunResult result = Run({"-i", "loop", "-o", work / "out", "-q"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{"p.jpg"});
+}
+
 TEST_F(BatchRun, TheLinesOfAFolderRunAndItsTreeBesideTheInputs) {
     const RunResult result = Run({"-i", "tree"});
     EXPECT_EQ(result.exitCode, 2);
