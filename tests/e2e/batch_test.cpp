@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -134,6 +135,19 @@ TEST_F(BatchRun, ALinkBackUpTheTreeIsNotFollowedInALoop) {
     const RunResult result = Run({"-i", "loop", "-o", work / "out", "-q"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{"p.jpg"});
+}
+
+TEST_F(BatchRun, AFolderThatCannotBeReadIsOneLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    fs::create_directories(work / "tree/locked");
+    WriteCard(work / "tree/locked/x.pcx");
+    ASSERT_EQ(::chmod((work / "tree/locked").c_str(), 0), 0);
+    const RunResult result = Run({"-i", "tree", "-o", work / "out", "-q"});
+    ::chmod((work / "tree/locked").c_str(), 0700);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("tree/locked/: skipped: folder cannot be read: Permission denied\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(FilesBelow(work / "out").size(), 4u);
 }
 
 TEST_F(BatchRun, TheLinesOfAFolderRunAndItsTreeBesideTheInputs) {

@@ -103,8 +103,16 @@ TEST(ProgressOnTerminal, ALineUpdatesInPlaceAndIsClearedAtTheEnd) {
     for (const bool quiet : {false, true}) {
         std::vector<std::string> args = {"-i", folder, "-j", "1", "--filename-mask=%filename%-%n%.%ext%"};
         if (quiet) args.push_back("-q");
+        std::filesystem::remove(folder + "p100-00001.jpg");
         Terminal t = StartOnTerminal(args, home.path());
         ASSERT_GT(t.pid, 0);
+        // The line shows once a run has lasted half a second: the run is held still for longer
+        // than that after its first file, whatever the speed of the machine.
+        for (int waited = 0; waited < 30000 && !testing_support::FileExists(folder + "p100-00001.jpg"); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(t.pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        kill(t.pid, SIGCONT);
         const std::string shown = ReadUntil(t.master, quiet ? "\n" : "Files converted: 60 of 60\r\n", 60000);
         int status = 0;
         EXPECT_TRUE(testing_support::ExitsWithin(t.pid, 10000, status));
