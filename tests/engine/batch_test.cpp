@@ -143,6 +143,28 @@ TEST_F(BatchEngine, CountersAndRandomNumbersFollowTheInputOrderWhateverTheWorker
     EXPECT_EQ(names[0], expected);
 }
 
+TEST_F(BatchEngine, AStopLetsTheFilesInFlightFinishAndStartsNoMore) {
+    for (int i = 0; i < 12; ++i) Card("s" + std::to_string(10 + i) + ".pcx", 200, 150);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) AddInputFile(entry.path().string());
+    const BatchPlan plan = PlanBatch(0);
+    RunRequest request;
+    request.jobs = 3;
+    request.fileDone = [](const FileResult&, const PlannedFile&) { RequestStop(); };
+    BatchTotals totals;
+    ResetProgress();
+    const std::vector<FileResult> results = RunBatch(plan, request, totals);
+    EXPECT_TRUE(totals.interrupted);
+    EXPECT_GE(results.size(), 1u);
+    EXPECT_LE(results.size(), 3u);  // at most one file a worker was in flight
+    for (const FileResult& result : results) {
+        EXPECT_EQ(result.outcome, FileOutcome::Converted) << result.file << ": " << result.reason;
+        const std::string base = result.file.substr(result.file.rfind('/') + 1, 3);
+        EXPECT_TRUE(FileExists(dir / (base + "-" + PadToFive(Job.counter + (std::stoi(base.substr(1)) - 10)) + ".jpg")))
+            << result.file;
+    }
+    EXPECT_EQ(Progress.convertedCount, totals.converted);
+}
+
 TEST_F(BatchEngine, ACounterInTheWatermarkTextConvertsOneFileAtATime) {
     Card("a.pcx", 8, 8);
     AddInputFile(dir / "a.pcx");
