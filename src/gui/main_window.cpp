@@ -30,6 +30,7 @@
 #include "gui/field_controls.h"
 #include "gui/images.h"
 #include "gui/mnemonics.h"
+#include "gui/preview_window.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
 #include "gui/update_check.h"
@@ -247,7 +248,7 @@ void BuildMainMenu() {
         }
     };
     addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});
-    addMenu("Converter", {kCommandConvert, -1, kCommandCustomConverter, -1, kCommandPreferences});
+    addMenu("Converter", {kCommandConvert, kCommandPreview, -1, kCommandCustomConverter, -1, kCommandPreferences});
     addMenu("Help", {kCommandManual, -1, kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates, -1,
                      kCommandAbout});
     MainWindow.menuBarHeight = bar->sizeHint().height();
@@ -268,7 +269,7 @@ void BuildMainToolbar() {
     toolbar->setIconSize(QSize(size, size));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const int buttons[] = {kCommandNew, kCommandSelectInputFile, kCommandSelectOutputFolder, -1,
-                           kCommandPreferences, -1, kCommandConvert, -1, kCommandManual,
+                           kCommandPreferences, -1, kCommandConvert, kCommandPreview, -1, kCommandManual,
                            kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates};
     for (int number : buttons) {
         if (number < 0) {
@@ -349,6 +350,8 @@ void NewCommand() {
 }
 
 void CloseMainWindow() {
+    // The preview window's frame is kept with the main window's; its work ends here.
+    ClosePreviewWindow();
     QMainWindow* window = MainWindow.window;
     if (window) {
         const Qt::WindowStates state = window->windowState();
