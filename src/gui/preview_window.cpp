@@ -3,7 +3,11 @@
 // the main window's choices, so the work thread reads nothing the window changes meanwhile.
 #include "gui/preview_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +87,13 @@ private:
     const QImage* image_ = nullptr;
     QImage scaled_;
 };
+
+// Screen readers meet the picture as a picture named "Preview", described by the information line.
+QAccessibleInterface* PictureAccessible(const QString&, QObject* object) {
+    if (object && object->isWidgetType() && object->objectName() == "PreviewPicture")
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
 
 PreviewCanvas* Canvas() { return static_cast<PreviewCanvas*>(PreviewWindow.picture); }
 
@@ -276,7 +287,16 @@ QRect InitialFrame() {
     if (stored.width > 0 && stored.height > 0) return FitStoredFrame(stored.x, stored.y, stored.width, stored.height);
     QPoint at(100, 100);
     if (MainWindow.window) at = MainWindow.window->frameGeometry().topRight() + QPoint(10, 0);
-    return FitStoredFrame(at.x(), at.y(), kDefaultWidth, kDefaultHeight);
+    QRect frame = FitStoredFrame(at.x(), at.y(), kDefaultWidth, kDefaultHeight);
+    // Where there is no room on the right, as far right as the screen allows.
+    const QScreen* screen = MainWindow.window ? MainWindow.window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (frame.right() > area.right()) frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+        frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+    }
+    return frame;
 }
 
 void BuildPreviewWindow() {
@@ -293,7 +313,8 @@ void BuildPreviewWindow() {
     scroll->setWidgetResizable(true);
     scroll->setAlignment(Qt::AlignCenter);
     scroll->setFocusPolicy(Qt::StrongFocus);
-    scroll->setAccessibleName(Text("Picture"));
+    static const bool factory = (QAccessible::installFactory(PictureAccessible), true);
+    (void)factory;
     auto* canvas = new PreviewCanvas;
     canvas->setObjectName("PreviewPicture");
     canvas->setAccessibleName(Text("Picture"));
