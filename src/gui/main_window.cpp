@@ -237,15 +237,20 @@ void BuildMainMenu() {
         QMenu* menu = bar->addMenu(WithMnemonic(UiText("Menu", key), menuLetters));
         menu->setAccessibleName(UiText("Menu", key));
         QString itemLetters;
+        std::vector<QAction*> late;
         for (int number : items) {
             if (number < 0) {
                 menu->addSeparator();
                 continue;
             }
             QAction* action = MakeCommandAction(menu, number, true);
-            action->setText(WithMnemonic(action->text(), itemLetters));
+            // Items added in later versions pick their letters after the others, so that the
+            // older items keep the letters their users know.
+            if (number == kCommandPreview) late.push_back(action);
+            else action->setText(WithMnemonic(action->text(), itemLetters));
             menu->addAction(action);
         }
+        for (QAction* action : late) action->setText(WithMnemonic(action->text(), itemLetters));
     };
     addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});
     addMenu("Converter", {kCommandConvert, kCommandPreview, -1, kCommandCustomConverter, -1, kCommandPreferences});

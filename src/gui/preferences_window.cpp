@@ -273,8 +273,9 @@ void BuildPreferencesWindow() {
     QObject::connect(Preferences.defaults, &QPushButton::clicked, [] { ResetToDefaults(); });
     QObject::connect(Preferences.ok, &QPushButton::clicked, [] { AcceptPreferences(); });
     QObject::connect(Preferences.preview, &QPushButton::clicked, [] {
+        const ConversionSettings shown = ShownSettings();
+        PreviewFollow(&shown);
         OpenPreviewWindow();
-        FollowShownValues();
     });
     QObject::connect(Preferences.cancel, &QPushButton::clicked, window, &QDialog::reject);
     // Cancel, Escape and the close box all end here without reading a control; so do OK and

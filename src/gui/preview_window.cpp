@@ -301,13 +301,23 @@ QRect InitialFrame() {
 
 void BuildPreviewWindow() {
     auto* window = new QWidget(MainWindow.window, Qt::Window);
+    const bool follow = PreviewWindow.followPreferences;
+    const ConversionSettings followed = PreviewWindow.followed;
     PreviewWindow = PreviewWindowParts{};
+    PreviewWindow.followPreferences = follow;
+    PreviewWindow.followed = followed;
     PreviewWindow.window = window;
     window->setObjectName("PreviewWindow");
     window->setWindowTitle(Text("Title"));
     window->setAccessibleName(Text("Title"));
     window->setMinimumSize(320, 240);
     window->installEventFilter(new PreviewEvents(window));
+    // Deleted along with the main window: the work ends with it.
+    QObject::connect(window, &QObject::destroyed, [window] {
+        if (PreviewWindow.window != window) return;
+        StopPreviewWork();
+        PreviewWindow = PreviewWindowParts{};
+    });
 
     auto* scroll = PreviewWindow.scroll = new QScrollArea(window);
     scroll->setWidgetResizable(true);
@@ -420,7 +430,11 @@ void ClosePreviewWindow() {
     if (!window) return;
     RecordPreviewWindowFrame();
     StopPreviewWork();
+    const bool follow = PreviewWindow.followPreferences;
+    const ConversionSettings followed = PreviewWindow.followed;
     PreviewWindow = PreviewWindowParts{};
+    PreviewWindow.followPreferences = follow;
+    PreviewWindow.followed = followed;
     window->hide();
     window->deleteLater();
 }
@@ -431,6 +445,7 @@ void PreviewSettingsChanged() {
 }
 
 void PreviewFollow(const ConversionSettings* shown) {
+    // Kept while the window is closed too: the window opens with them.
     PreviewWindow.followPreferences = shown != nullptr;
     if (shown) PreviewWindow.followed = *shown;
     PreviewSettingsChanged();
