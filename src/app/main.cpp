@@ -4,6 +4,7 @@
 #include "base/gui_module.h"
 #include "base/identity.h"
 #include "base/platform.h"
+#include "app/second_start.h"
 #include "app/startup.h"
 #include "cli/command_line.h"
 #include "engine/job.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     switch (AcquireInstanceGuard(MakeTitle())) {
     case GuardState::Taken: break;
     case GuardState::HeldByOther:
+        // The open window takes this start's files and comes to the front.
+        if (HandOverToOpenWindow()) OrderlyEnd();
         std::fprintf(stderr, "lumadex: %s is already open in a window of this user\n", MakeTitle().c_str());
         OrderlyEnd();
     case GuardState::Unavailable:

@@ -29,6 +29,7 @@
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/input_queue.h"
 #include "gui/mnemonics.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
@@ -340,6 +341,7 @@ void FinishMainWindow() {
 }
 
 void NewCommand() {
+    ClearQueue();
     RefreshOutputFolderList();
     ResetRunState();
     MainWindow.inputBox->setText("");

@@ -36,6 +36,7 @@ const TextPair BuiltinTexts[] = {
     {"Ready", "Ready"},
     {"Preparing", "Preparing..."},
     {"Importing", "Importing..."},
+    {"Queued files", "%s1% files from %s2%"},
     {"Converting", "Converting..."},
     {"_GROUP_", "Msg"},
     {"Error", "Error"},

@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, WideningTo700MovesTheButtonsAndWidensTheBoxes) {
     EXPECT_EQ(MainWindow.inputLabel->pos(), QPoint(10, 5));
 }
 
-TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
+TEST_F(MainWindowTest, ThreeDroppedFilesAreAllQueued) {
     OpenWindow();
     const std::string first = WriteSmallPcx(folder_ + "one.pcx");
     const std::string second = WriteSmallPcx(folder_ + "two.pcx");
@@ -78,9 +78,9 @@ TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    ASSERT_EQ(InputFiles.size(), 1u);
-    EXPECT_EQ(InputFiles.begin()->first, first);
-    EXPECT_EQ(MainWindow.inputBox->text().toStdString(), first);
+    ASSERT_EQ(InputFiles.size(), 3u);
+    for (const std::string& file : {first, second, third}) EXPECT_EQ(InputFiles.count(file), 1u) << file;
+    EXPECT_EQ(MainWindow.inputBox->text().toStdString(), "3 files from " + folder_.substr(0, folder_.size() - 1));
     EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), folder_);
 }
 
