@@ -4,7 +4,8 @@
 //             scanned photograph, so that its runs are few and short
 //   plasma8   256 colours: one plasma channel through a colour ramp
 //   plasma1   monochrome: one plasma channel with error-diffusion dithering
-// Usage: make_pcx WIDTH HEIGHT OUT.pcx [KIND, default card]
+// Usage: make_pcx WIDTH HEIGHT OUT.pcx [KIND, default card] [SEED, default 1]
+// A plasma's SEED picks another picture of the same kind (the batch benchmark makes many).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -102,12 +103,19 @@ struct Picture {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: make_pcx WIDTH HEIGHT OUT.pcx [card|plasma24|plasma8|plasma1]\n");
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: make_pcx WIDTH HEIGHT OUT.pcx [card|plasma24|plasma8|plasma1] [SEED]\n");
         return 2;
     }
     const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
-    const char* kind = argc == 5 ? argv[4] : "card";
+    const char* kind = argc >= 5 ? argv[4] : "card";
+    const long seedArgument = argc == 6 ? std::atol(argv[5]) : 1;
+    if (seedArgument < 1) {
+        std::fprintf(stderr, "make_pcx: the seed must be a whole number from 1\n");
+        return 2;
+    }
+    // Seed 1 gives the plasmas 1, 2 and 3 for the three channels, seed 2 gives 4, 5 and 6, ...
+    const std::uint64_t seed = 1 + (static_cast<std::uint64_t>(seedArgument) - 1) * 3;
     if (width < 1 || height < 1 || width > 65535 || height > 65535) {
         std::fprintf(stderr, "make_pcx: width and height must be 1 to 65535\n");
         return 2;
@@ -115,10 +123,10 @@ int main(int argc, char** argv) {
     Picture picture;
     std::vector<std::uint8_t> channels[3];
     if (std::strcmp(kind, "plasma24") == 0) {
-        for (int c = 0; c < 3; ++c) channels[c] = Plasma(width, height, 1 + static_cast<std::uint64_t>(c));
+        for (int c = 0; c < 3; ++c) channels[c] = Plasma(width, height, seed + static_cast<std::uint64_t>(c));
     } else if (std::strcmp(kind, "plasma8") == 0) {
         picture.planes = 1;
-        channels[0] = Plasma(width, height, 1);
+        channels[0] = Plasma(width, height, seed);
         for (int i = 0; i < 256; ++i) {  // dark blue through orange to pale yellow
             picture.palette256.push_back(static_cast<std::uint8_t>(std::min(255, i * 3 / 2)));
             picture.palette256.push_back(static_cast<std::uint8_t>(i * i / 255));
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(kind, "plasma1") == 0) {
         picture.bits = 1;
         picture.planes = 1;
-        channels[0] = Plasma(width, height, 1);
+        channels[0] = Plasma(width, height, seed);
     } else if (std::strcmp(kind, "card") != 0) {
         std::fprintf(stderr, "make_pcx: unknown kind %s\n", kind);
         return 2;

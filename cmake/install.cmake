@@ -1,8 +1,8 @@
 # Desktop integration and installation.
 #
 # Built here: the application icon at every size of the icon theme (also built into the window
-# module as the windows' icon), the manual page written from the program's own help text and
-# option table, and a copy of the HTML user manual beside the executable, so that a build folder
+# module as the windows' icon), the manual page and the bash completion script written from the
+# program's own help text and option table, and a copy of the HTML user manual beside the executable, so that a build folder
 # is a working program folder too.
 #
 # Installed layout (prefix /usr):
@@ -11,7 +11,9 @@
 #                           folder through /proc/self/exe, so relative -o folders and themes
 #                           resolve below lib/lumadex/
 #   share/applications/     desktop entry        share/metainfo/   AppStream metainfo
+#   share/thumbnailers/     lumadex.thumbnailer: file managers' PCX thumbnails (lumadex --thumbnail)
 #   share/icons/hicolor/    application icon     share/man/man1/   lumadex.1.gz
+#   share/bash-completion/completions/lumadex    the bash completion script
 #   share/lumadex/manual/   HTML user manual (opened by F1; kept out of share/doc, which
 #                           installations may leave out)
 #   share/doc/lumadex/      copyright, changelog.gz
@@ -66,8 +68,10 @@ foreach(source IN LISTS LUMADEX_MANUAL_SOURCES)
 endforeach()
 
 # The manual page: make_manpage runs the freshly built program for its help text.
+add_library(lumadex_help_text STATIC packaging/help_text.cpp)
+target_link_libraries(lumadex_help_text PUBLIC lumadex_core)
 add_executable(make_manpage packaging/make_manpage.cpp)
-target_link_libraries(make_manpage PRIVATE lumadex_core)
+target_link_libraries(make_manpage PRIVATE lumadex_help_text)
 set(LUMADEX_MANPAGE ${CMAKE_BINARY_DIR}/man/lumadex.1)
 add_custom_command(OUTPUT ${LUMADEX_MANPAGE} ${LUMADEX_MANPAGE}.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
@@ -76,6 +80,16 @@ add_custom_command(OUTPUT ${LUMADEX_MANPAGE} ${LUMADEX_MANPAGE}.gz
   COMMAND ${GZIP_PROGRAM} -9 -n -f -k ${LUMADEX_MANPAGE}
   DEPENDS make_manpage lumadex ${CMAKE_SOURCE_DIR}/README.md
   COMMENT "Writing the manual page lumadex.1" VERBATIM)
+
+# The bash completion script, written from the program's help text and option table.
+add_executable(make_completion packaging/make_completion.cpp)
+target_link_libraries(make_completion PRIVATE lumadex_help_text)
+set(LUMADEX_COMPLETION ${CMAKE_BINARY_DIR}/completion/lumadex)
+add_custom_command(OUTPUT ${LUMADEX_COMPLETION}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/completion
+  COMMAND make_completion $<TARGET_FILE:lumadex> ${LUMADEX_COMPLETION}
+  DEPENDS make_completion lumadex
+  COMMENT "Writing the bash completion script" VERBATIM)
 
 set(LUMADEX_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog)
 add_custom_command(OUTPUT ${LUMADEX_CHANGELOG}.gz
@@ -87,7 +101,8 @@ configure_file(resources/desktop/${LUMADEX_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/${LUMADEX_APP_ID}.metainfo.xml @ONLY)
 
 add_custom_target(lumadex_desktop_files ALL
-  DEPENDS ${LUMADEX_ICON_PNGS} ${LUMADEX_MANUAL_COPIES} ${LUMADEX_MANPAGE}.gz ${LUMADEX_CHANGELOG}.gz)
+  DEPENDS ${LUMADEX_ICON_PNGS} ${LUMADEX_MANUAL_COPIES} ${LUMADEX_MANPAGE}.gz ${LUMADEX_CHANGELOG}.gz
+          ${LUMADEX_COMPLETION})
 add_custom_target(lumadex_manual DEPENDS ${LUMADEX_MANUAL_COPIES})
 add_dependencies(lumadex lumadex_manual)
 
@@ -106,12 +121,14 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/gfx/ DESTINATION ${LUMADEX_PROGRAM_DIR}/gf
 install(FILES ${CMAKE_BINARY_DIR}/bin-link/lumadex DESTINATION bin)
 install(FILES resources/desktop/${LUMADEX_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${LUMADEX_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES resources/desktop/lumadex.thumbnailer DESTINATION share/thumbnailers)
 foreach(size IN LISTS LUMADEX_ICON_SIZES)
   install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${LUMADEX_APP_ID}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${LUMADEX_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps RENAME ${LUMADEX_APP_ID}.svg)
 install(FILES ${LUMADEX_MANPAGE}.gz DESTINATION share/man/man1)
+install(FILES ${LUMADEX_COMPLETION} DESTINATION share/bash-completion/completions)
 install(FILES ${LUMADEX_MANUAL_COPIES} DESTINATION share/lumadex/manual)
 install(FILES packaging/copyright ${LUMADEX_CHANGELOG}.gz DESTINATION share/doc/lumadex)
 
@@ -120,6 +137,8 @@ if(LUMADEX_TESTS)
   add_test(NAME install_layout
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
+  add_test(NAME bash_completion
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_completion.sh ${LUMADEX_COMPLETION})
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -8,9 +8,6 @@
 // description, or a description of an option the program no longer has, stops the build.
 //
 //   make_manpage <lumadex executable> <README.md> <output file> <date YYYY-MM-DD>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +20,8 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "help_text.h"
 
 #include "base/identity.h"
 #include "base/text.h"
@@ -161,8 +160,6 @@ const std::vector<OptionText> kOptionTexts = {
                          "file's time, or the custom time below."},
     {"--FILE-TIMESTAMP-CUSTOM", "The custom time, in seconds since 1970-01-01 00:00 local time. The "
                                 "default is the time of the run.", nullptr, nullptr, true},
-    {"--NO-SUBFOLDERS", "Writes the output directly into the output folder, without the input's "
-                        "sub-folder."},
 };
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -238,80 +235,11 @@ std::string OptionForms(const std::string& forms) {
     return out;
 }
 
-// The help text as the program prints it. The program runs with a runtime folder of its own, so
-// that a copy of it running on the desktop does not stop it at the single-instance guard.
-std::vector<std::string> ReadHelp(const std::string& program) {
-    char folder[] = "/tmp/lumadex-manpage-XXXXXX";
-    if (!mkdtemp(folder)) Fail("cannot make a temporary folder");
-    int fds[2];
-    if (pipe(fds) != 0) Fail("cannot make a pipe");
-    const pid_t child = fork();
-    if (child < 0) Fail("cannot start " + program);
-    if (child == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("XDG_RUNTIME_DIR", folder, 1);
-        execl(program.c_str(), program.c_str(), "-h", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::filesystem::remove_all(folder);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(program + " -h did not end normally");
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-struct HelpOption {
-    std::string forms;  // "-i FILE, --input=FILE"
-    std::string text;
-};
-
-struct Help {
-    std::string program;
-    std::string usage;  // after the program name
-    std::map<std::string, std::vector<HelpOption>> sections;  // "Options", "Advanced options", ...
-    std::vector<std::string> sectionOrder;
-};
-
-Help ParseHelp(const std::vector<std::string>& lines) {
-    Help help;
-    std::string section;
-    for (const std::string& line : lines) {
-        const std::string trimmed = TrimChars(line, " ");
-        if (trimmed.empty()) continue;
-        if (trimmed.rfind("Usage: ", 0) == 0) {
-            const std::string rest = trimmed.substr(7);
-            const auto blank = rest.find(' ');
-            help.program = rest.substr(0, blank);
-            help.usage = blank == std::string::npos ? "" : rest.substr(blank + 1);
-        } else if (line[0] != ' ' && trimmed.back() == ':') {
-            section = trimmed.substr(0, trimmed.size() - 1);
-            help.sectionOrder.push_back(section);
-        } else if (trimmed[0] == '-' && !section.empty()) {
-            const auto gap = trimmed.find("  ");
-            if (gap == std::string::npos) Fail("help line without a description: " + trimmed);
-            help.sections[section].push_back({trimmed.substr(0, gap), TrimChars(trimmed.substr(gap), " ")});
-        }
-        // Other lines are the help's short examples; the README's examples stand in for them.
-    }
-    if (help.program.empty()) Fail("the help text has no usage line");
-    if (help.sectionOrder.empty()) Fail("the help text has no options");
-    return help;
-}
-
-// "--width=NUM" gives "--WIDTH".
-std::string HelpOptionName(const HelpOption& option) {
-    std::string name = option.forms.substr(0, option.forms.find_first_of("= ,"));
-    return AsciiUpper(name);
+// "--width=NUM" gives "--WIDTH"; "-j N, --jobs=N" gives "-J" and "--JOBS".
+std::vector<std::string> HelpOptionNames(const HelpOption& option) {
+    std::vector<std::string> names;
+    for (const HelpForm& form : SplitForms(option.forms)) names.push_back(AsciiUpper(form.name));
+    return names;
 }
 
 struct Readme {
@@ -464,7 +392,38 @@ Started without parameters it opens its window.
 Started with the path of one existing PCX file as its only parameter, as a
 file manager does with "Open With", it opens its window with that file ready
 to convert and its folder proposed as the output folder.
-Only one copy of the program runs at a time; a second copy ends at once.
+Only one window runs at a time; console runs never wait for another copy.
+.PP
+.B \-i
+also takes folders, list files and several paths at once (what the shell makes of
+.BR "\-i *.pcx" ),
+and may be given more than once.
+A folder stands for every PCX file below it, in any letter case, sub-folders included;
+each file's sub-folder is made again below the output folder, unless
+.B \-\-no\-subfolders
+puts them all into the output folder itself.
+Without
+.B \-o
+each JPEG goes beside its PCX file.
+A list file (.txt or .lst) holds one path a line, of files or folders; blank lines and lines
+that start with # are skipped, and relative paths are taken from the list file's folder.
+.B "\-i \-"
+reads such a list from standard input.
+.PP
+The files are converted in the order of their paths (byte order), several at once
+.RB ( \-j ),
+within a memory budget
+.RB ( \-\-memory ).
+Every output name is worked out before the first file is written: two inputs that
+would write the same output refuse the run with a line that names both.
+A file that cannot be read, converted or saved does not stop the others.
+After
+.B "Files converted: N of M"
+each file that failed or was skipped is named on standard error with its reason,
+followed by a count such as
+.BR "Failed: 2, skipped: 3" .
+Ctrl+C stops the run cleanly: files in flight are finished or removed, so no
+half-written JPEG is left under its name.
 )";
 
 const char* const kProfiles = R"(.SH PROFILE FILES
@@ -511,12 +470,28 @@ the year, month, day, hour, minute and second of the conversion
 the picture's size and bit depth
 .TP
 .BR %rnd% ", " %n%
-a random number and a running counter, five digits each
+a random number and a running counter, five digits each; over many files the
+counter goes up in the order of their paths, whatever the number of jobs
 )";
 
 const char* const kTail = R"(.SH EXIT STATUS
-The exit status is always 0; errors are reported as lines that begin with
-.BR Error: .
+.TP
+.B 0
+Every file was converted; also after the help, the version and window mode.
+.TP
+.B 1
+The run was refused: a line that begins with
+.B Error:
+says why.
+.TP
+.B 2
+Some files were converted, some failed.
+.TP
+.B 3
+No file was converted.
+.TP
+.B 130
+The run was stopped by Ctrl+C (SIGINT).
 .SH FILES
 .TP
 .I ~/.config/Quillon/lumadex/config.ini
@@ -540,15 +515,26 @@ https://www.quillon.example/lumadex/
 
 int main(int argc, char** argv) {
     if (argc != 5) Fail("usage: make_manpage <lumadex executable> <README.md> <output file> <date>");
-    const Help help = ParseHelp(ReadHelp(argv[1]));
+    Help help;
+    try {
+        help = ParseHelp(ReadHelp(argv[1]));
+    } catch (const std::runtime_error& error) {
+        Fail(error.what());
+    }
     const Readme readme = ParseReadme(argv[2]);
     const std::string date = argv[4];
     ResetSettings(true);
 
-    // Every advanced option is described, once, by the help or by the table above.
+    // Every advanced option is described, once, by the help or by the table above. One that the
+    // help lists among its other options (such as the batch options) stays there.
     std::map<std::string, const HelpOption*> helpOptions;
+    std::set<std::string> listedElsewhere;
     for (const auto& [section, options] : help.sections)
-        for (const HelpOption& option : options) helpOptions[HelpOptionName(option)] = &option;
+        for (const HelpOption& option : options)
+            for (const std::string& name : HelpOptionNames(option)) {
+                helpOptions[name] = &option;
+                if (section != "Advanced options") listedElsewhere.insert(name);
+            }
     std::map<std::string, const OptionText*> texts;
     for (const OptionText& text : kOptionTexts) texts[text.name] = &text;
     std::set<std::string> known;
@@ -583,10 +569,11 @@ int main(int argc, char** argv) {
     // The help's sections; its advanced options go with all the others below.
     bool first = true;
     for (const std::string& section : help.sectionOrder) {
-        if (section == "Advanced options") continue;
+        const auto options = help.sections.find(section);
+        if (section == "Advanced options" || options == help.sections.end()) continue;
         out << (first ? ".SH OPTIONS\n" : ".SS \"" + section + "\"\n");
         first = false;
-        for (const HelpOption& option : help.sections.at(section))
+        for (const HelpOption& option : options->second)
             out << ".TP\n" << OptionForms(option.forms) << "\n" << Prose(option.text) << "\n";
     }
 
@@ -604,6 +591,7 @@ int main(int argc, char** argv) {
     for (const AdvancedOption& option : AdvancedOptions()) {
         for (const auto& [name, heading] : kHeadings)
             if (name == option.name) out << ".SS \"" << heading << "\"\n";
+        if (listedElsewhere.count(option.name)) continue;
         const auto described = helpOptions.find(option.name);
         const auto text = texts.find(option.name);
         WriteAdvancedOption(out, option, text == texts.end() ? nullptr : text->second,

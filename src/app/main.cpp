@@ -1,4 +1,5 @@
-// The entry: start-up tables, the command line, then window mode behind its single-instance guard.
+// The entry: the thumbnail command, start-up tables, the command line, then window mode behind
+// its single-instance guard.
 #include <cstdio>
 
 #include "base/gui_module.h"
@@ -6,11 +7,13 @@
 #include "base/platform.h"
 #include "app/second_start.h"
 #include "app/startup.h"
+#include "app/thumbnail_command.h"
 #include "cli/command_line.h"
 #include "engine/job.h"
 #include "settings/configuration.h"
 
 int main(int argc, char** argv) {
+    RunThumbnailCommandWhenAsked(argc, argv);  // a file manager's thumbnail: nothing else starts
     ProgramParameters.assign(argv + 1, argv + argc);
     CreateStartupTables();
     RunCommandLine();

@@ -6,16 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/job.h"
 #include "settings/settings.h"
 
 struct FileWork {
     const ConversionSettings* settings = &Settings;  // read-only while the file converts
+    const ConversionJob* job = &Job;  // output extension and folder; a preview brings its own copy
     std::string inputPath;            // full path of the picture
     std::string relativeSubfolder;    // sub-folder below the folder it was added from, or empty
     std::string outputPath;           // the output's full path once named
     std::int32_t counter = 0;         // %n% of this file
     std::int32_t randomNumber = 0;    // %rnd% of this file
     std::int32_t sourceDepth = 0;     // bit depth as loaded
+    std::int32_t sourceWidth = 0, sourceHeight = 0;  // size as loaded
     std::int32_t targetDepth = 0;     // bit depth written (chosen per picture when automatic)
     std::int32_t namingWidth = 0, namingHeight = 0;  // picture size the naming tokens report
 };

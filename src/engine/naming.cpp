@@ -34,9 +34,9 @@ std::string TokenValue(const std::string& token, const FileWork& file) {
     if (token == "%filename[u]%") return TextUpper(InputBaseName(file));
     if (token == "%filename[l]%") return TextLower(InputBaseName(file));
     if (token == "%filename[t]%") return TextTitle(InputBaseName(file));
-    if (token == "%ext%") return Job.outputExtension;
-    if (token == "%ext[u]%") return TextUpper(Job.outputExtension);
-    if (token == "%ext[t]%") return TextTitle(Job.outputExtension);
+    if (token == "%ext%") return file.job->outputExtension;
+    if (token == "%ext[u]%") return TextUpper(file.job->outputExtension);
+    if (token == "%ext[t]%") return TextTitle(file.job->outputExtension);
     if (token == "%yyyy%") return std::to_string(LocalClock().tm_year + 1900);
     if (token == "%mm%") return TwoDigits(LocalClock().tm_mon + 1);
     if (token == "%dd%") return TwoDigits(LocalClock().tm_mday);
@@ -89,7 +89,7 @@ std::string ExpandMask(const std::string& mask, const FileWork& file) {
 }
 
 std::string BuildOutputPath(const FileWork& file) {
-    std::string path = Job.currentOutputFolder;
+    std::string path = file.job->currentOutputFolder;
     const auto& advanced = file.settings->advanced;
     if (advanced.keepSubfolders == 1) path += file.relativeSubfolder;
     return path + ExpandMask(advanced.filenameMask, file);

@@ -74,7 +74,7 @@ Bitmap ConvertToOutputDepth(Bitmap bitmap, FileWork& file) {
     // A target depth of 0 is the automatic one: chosen per picture and kept with the file, so
     // "%bpp%" names the depth actually written.
     if (file.targetDepth == 0)
-        file.targetDepth = AutoDepth(Job.outputExtension, DepthForAutomaticChoice(bitmap.get(), file));
+        file.targetDepth = AutoDepth(file.job->outputExtension, DepthForAutomaticChoice(bitmap.get(), file));
     if (static_cast<int>(BitmapDepth(bitmap)) == file.targetDepth) return bitmap;
     switch (file.targetDepth) {
         case 1:

@@ -40,3 +40,14 @@ Bitmap LoadPcxFile(const std::string& path) {
     ::close(fd);
     return bitmap;
 }
+
+PcxFileDecode DecodePcxFile(const std::string& path, const PcxLineSink& sink, struct stat* info) {
+    struct stat own {};
+    struct stat& status = info ? *info : own;
+    int fd = OpenRegularFile(path, &status);
+    if (fd < 0) return PcxFileDecode::NotOpened;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const bool decoded = DecodePcx(PcxInput{static_cast<std::uint64_t>(status.st_size), ReadAt, &fd}, sink);
+    ::close(fd);
+    return decoded ? PcxFileDecode::Decoded : PcxFileDecode::NotDecoded;
+}

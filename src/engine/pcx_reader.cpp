@@ -230,24 +230,26 @@ unsigned CompletePixels(const PcxHeader& h, std::size_t filled) {
     return static_cast<unsigned>(std::min<std::uint64_t>(h.width, bits / h.bitsPerPixel));
 }
 
-BYTE* PictureLine(FIBITMAP* bitmap, const PcxHeader& h, unsigned y) {
-    return FreeImage_GetScanLine(bitmap, static_cast<int>(h.height - 1 - y));
+// Line y (top first) of the sink, told complete by Done once it is filled.
+std::uint8_t* SinkLine(const PcxLineSink& sink, unsigned y) { return sink.line(sink.context, y); }
+void Done(const PcxLineSink& sink, unsigned y) {
+    if (sink.lineDone) sink.lineDone(sink.context, y);
 }
 
 // One plane whose scan line is the bitmap's: 1 bit, 4 bits packed or 8 bits per pixel. Pixels
 // the data does not reach are black; bits and bytes past the width are left clear.
-void DecodeStraight(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, unsigned black) {
+void DecodeStraight(const PcxHeader& h, PixelStream& stream, const PcxLineSink& sink, std::size_t pitch,
+                    unsigned black) {
     const unsigned bits = h.bitsPerPixel;
     const std::size_t widthBits = static_cast<std::size_t>(h.width) * bits;
     const std::size_t widthBytes = (widthBits + 7) / 8;
-    const std::size_t pitch = FreeImage_GetPitch(bitmap);
     const std::size_t lineBytes = h.bytesPerLine;
     const bool inPlace = lineBytes <= pitch;
     std::vector<std::uint8_t> buffer(inPlace ? 0 : lineBytes + kRunStore);
     const auto blackByte = static_cast<std::uint8_t>(bits == 1 ? (black ? 0xFF : 0) : bits == 4 ? black * 0x11 : black);
     const auto lastByteMask = static_cast<std::uint8_t>(widthBits % 8 ? 0xFF << (8 - widthBits % 8) : 0xFF);
     for (unsigned y = 0; y < h.height; ++y) {
-        BYTE* scan = PictureLine(bitmap, h, y);
+        std::uint8_t* scan = SinkLine(sink, y);
         std::size_t filled;
         if (inPlace) {
             filled = std::min(widthBytes, NextLine(stream, scan, lineBytes, pitch));
@@ -258,6 +260,7 @@ void DecodeStraight(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, u
         std::memset(scan + filled, blackByte, widthBytes - filled);
         scan[widthBytes - 1] &= lastByteMask;
         std::memset(scan + widthBytes, 0, pitch - widthBytes);
+        Done(sink, y);
     }
 }
 
@@ -265,7 +268,7 @@ void DecodeStraight(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, u
 std::uint64_t TwoPixels(std::uint64_t quad) { return (quad & 0xFFFFFFu) | ((quad >> 8) & 0xFFFFFF000000u); }
 
 // count pixels from the red, green and blue planes of a scan line into a 24-bit bitmap line.
-void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, BYTE* pixel,
+void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue, std::uint8_t* pixel,
                    unsigned count) {
     unsigned x = 0;
 #if defined(__SSE2__) && defined(__x86_64__) && FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
@@ -286,7 +289,7 @@ void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std
                 const std::uint64_t pixels[2] = {
                     TwoPixels(static_cast<std::uint64_t>(_mm_cvtsi128_si64(quads[q]))),
                     TwoPixels(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(quads[q], quads[q]))))};
-                BYTE* to = pixel + 24 * half + 12 * q;
+                std::uint8_t* to = pixel + 24 * half + 12 * q;
                 std::memcpy(to, &pixels[0], 8);
                 std::memcpy(to + 6, &pixels[1], 8);
             }
@@ -302,7 +305,7 @@ void InterleaveRgb(const std::uint8_t* red, const std::uint8_t* green, const std
 
 // Three planes (red, green, blue) make a 24-bit picture, four (with alpha) a 32-bit one.
 // Pixels the data does not reach are black (and opaque).
-void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap) {
+void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, const PcxLineSink& sink) {
     const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
     std::vector<std::uint8_t> line(lineBytes + kRunStore);
     const std::uint8_t* red = line.data();
@@ -311,7 +314,7 @@ void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap)
     const std::uint8_t* alpha = blue + h.bytesPerLine;
     for (unsigned y = 0; y < h.height; ++y) {
         const unsigned complete = CompletePixels(h, NextLine(stream, line.data(), lineBytes, line.size()));
-        BYTE* pixel = PictureLine(bitmap, h, y);
+        std::uint8_t* pixel = SinkLine(sink, y);
         if (h.planes == 3) {
             InterleaveRgb(red, green, blue, pixel, complete);
             std::memset(pixel + static_cast<std::size_t>(complete) * 3, 0, static_cast<std::size_t>(h.width - complete) * 3);
@@ -324,24 +327,25 @@ void DecodeTrueColour(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap)
                 pixel[FI_RGBA_ALPHA] = here ? alpha[x] : 255;
             }
         }
+        Done(sink, y);
     }
 }
 
-void SetIndex(BYTE* scan, unsigned x, unsigned index) {
-    BYTE& b = scan[x / 2];
-    b = (x & 1) ? static_cast<BYTE>((b & 0xF0) | index) : static_cast<BYTE>((b & 0x0F) | (index << 4));
+void SetIndex(std::uint8_t* scan, unsigned x, unsigned index) {
+    std::uint8_t& b = scan[x / 2];
+    b = (x & 1) ? static_cast<std::uint8_t>((b & 0xF0) | index) : static_cast<std::uint8_t>((b & 0x0F) | (index << 4));
 }
 
 // The remaining indexed kinds, whose indices are spread over planes (1 bit x 2, 3 or 4 planes)
 // or packed two bits to a pixel (CGA): a 4-bit picture made index by index.
-void DecodeIndexed(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, unsigned black) {
+void DecodeIndexed(const PcxHeader& h, PixelStream& stream, const PcxLineSink& sink, unsigned black) {
     const unsigned bits = h.bitsPerPixel;
     const unsigned mask = (1u << bits) - 1;
     const std::size_t lineBytes = static_cast<std::size_t>(PcxLineBytes(h));
     std::vector<std::uint8_t> line(lineBytes + kRunStore);
     for (unsigned y = 0; y < h.height; ++y) {
         const unsigned complete = CompletePixels(h, NextLine(stream, line.data(), lineBytes, line.size()));
-        BYTE* scan = PictureLine(bitmap, h, y);
+        std::uint8_t* scan = SinkLine(sink, y);
         for (unsigned x = 0; x < h.width; ++x) {
             unsigned index = black;
             if (x < complete) {
@@ -355,6 +359,7 @@ void DecodeIndexed(const PcxHeader& h, PixelStream& stream, FIBITMAP* bitmap, un
             }
             SetIndex(scan, x, index);
         }
+        Done(sink, y);
     }
 }
 
@@ -380,56 +385,82 @@ void SetResolution(const PcxHeader& h, FIBITMAP* bitmap) {
 
 }  // namespace
 
-Bitmap ReadPcx(const PcxInput& input, std::size_t pieceSize) {
+bool DecodePcx(const PcxInput& input, const PcxLineSink& sink, std::size_t pieceSize) {
     std::uint8_t head[kPcxHeaderSize];
     PcxHeader h;
     if (input.size < kPcxHeaderSize || input.read(input.context, 0, head, kPcxHeaderSize) != kPcxHeaderSize ||
         !ReadPcxHeader(head, kPcxHeaderSize, h) || !IsPcxLoadable(h, input.size) || !Handles(h))
-        return nullptr;
-    const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
+        return false;
     // No larger than the data of a small file; room for one byte kept and one read at least.
     const auto bufferSize = static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, input.size - kPcxHeaderSize));
-    Pieces pieces{input, kPcxHeaderSize, input.size, std::vector<std::uint8_t>(std::max<std::size_t>(bufferSize, 2))};
-    PixelStream stream{pieces.buffer.data(), pieces.buffer.data(), h.encoding != 0, &pieces};
-    Bitmap bitmap;
+    Pieces pieces{input, kPcxHeaderSize, input.size, std::vector<std::uint8_t>()};
+    PcxLayout layout{h, h.width, h.height, 0, 0, {}};
     if (h.bitsPerPixel == 8 && h.planes >= 3) {
-        bitmap.reset(FreeImage_Allocate(width, height, 8 * h.planes, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                        FI_RGBA_BLUE_MASK));
-        if (!bitmap) return nullptr;
-        DecodeTrueColour(h, stream, bitmap.get());
+        layout.bits = 8u * h.planes;
     } else {
         std::uint8_t last[kPcxVgaPaletteBytes];
         const bool haveLast = h.bitsPerPixel == 8 && input.size >= kPcxHeaderSize + kPcxVgaPaletteBytes &&
                               input.read(input.context, input.size - kPcxVgaPaletteBytes, last, sizeof last) == sizeof last;
-        const std::vector<PcxRgb> colours = PcxColourTable(h, haveLast ? last : nullptr, input.size);
+        layout.colours = PcxColourTable(h, haveLast ? last : nullptr, input.size);
         // The palette at the end is not pixel data, even for a file whose pixels fall short.
         if (PcxHasVgaPalette(haveLast ? last : nullptr, input.size)) pieces.dataEnd = input.size - kPcxVgaPaletteBytes;
-        const bool straight = h.planes == 1 && h.bitsPerPixel != 2;
-        bitmap.reset(FreeImage_Allocate(width, height, straight ? h.bitsPerPixel : 4));
-        if (!bitmap) return nullptr;
-        RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
-        for (unsigned i = 0; i < FreeImage_GetColorsUsed(bitmap.get()); ++i) {
-            const PcxRgb c = i < colours.size() ? colours[i] : PcxRgb{0, 0, 0};
-            palette[i] = RGBQUAD{c.b, c.g, c.r, 0};
-        }
-        if (straight)
-            DecodeStraight(h, stream, bitmap.get(), DarkestIndex(colours));
-        else
-            DecodeIndexed(h, stream, bitmap.get(), DarkestIndex(colours));
+        layout.bits = h.planes == 1 && h.bitsPerPixel != 2 ? h.bitsPerPixel : 4u;
     }
-    SetResolution(h, bitmap.get());
-    return bitmap;
+    layout.pitch = PcxPitch(layout.width, layout.bits);
+    if (!sink.begin(sink.context, layout)) return false;
+    pieces.buffer.resize(std::max<std::size_t>(bufferSize, 2));
+    PixelStream stream{pieces.buffer.data(), pieces.buffer.data(), h.encoding != 0, &pieces};
+    if (layout.bits >= 24)
+        DecodeTrueColour(h, stream, sink);
+    else if (h.planes == 1 && h.bitsPerPixel != 2)
+        DecodeStraight(h, stream, sink, layout.pitch, DarkestIndex(layout.colours));
+    else
+        DecodeIndexed(h, stream, sink, DarkestIndex(layout.colours));
+    return true;
 }
 
 namespace {
 
-struct Memory {
-    const std::uint8_t* data;
-    std::size_t size;
+// The sink that fills a FreeImage bitmap, made when the picture's kind is known.
+struct BitmapSink {
+    Bitmap bitmap;
 };
 
+bool BeginBitmap(void* context, const PcxLayout& layout) {
+    auto& sink = *static_cast<BitmapSink*>(context);
+    const int width = static_cast<int>(layout.width), height = static_cast<int>(layout.height);
+    if (layout.bits >= 24)
+        sink.bitmap.reset(FreeImage_Allocate(width, height, static_cast<int>(layout.bits), FI_RGBA_RED_MASK,
+                                             FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    else
+        sink.bitmap.reset(FreeImage_Allocate(width, height, static_cast<int>(layout.bits)));
+    if (!sink.bitmap) return false;
+    RGBQUAD* palette = FreeImage_GetPalette(sink.bitmap.get());
+    for (unsigned i = 0; layout.bits < 24 && i < FreeImage_GetColorsUsed(sink.bitmap.get()); ++i) {
+        const PcxRgb c = i < layout.colours.size() ? layout.colours[i] : PcxRgb{0, 0, 0};
+        palette[i] = RGBQUAD{c.b, c.g, c.r, 0};
+    }
+    SetResolution(layout.header, sink.bitmap.get());
+    return true;
+}
+
+std::uint8_t* BitmapLine(void* context, unsigned y) {
+    FIBITMAP* bitmap = static_cast<BitmapSink*>(context)->bitmap.get();
+    return FreeImage_GetScanLine(bitmap, static_cast<int>(FreeImage_GetHeight(bitmap) - 1 - y));
+}
+
+}  // namespace
+
+Bitmap ReadPcx(const PcxInput& input, std::size_t pieceSize) {
+    BitmapSink sink;
+    if (!DecodePcx(input, PcxLineSink{BeginBitmap, BitmapLine, nullptr, &sink}, pieceSize)) return nullptr;
+    return std::move(sink.bitmap);
+}
+
+namespace {
+
 std::size_t ReadMemory(void* context, std::uint64_t offset, std::uint8_t* to, std::size_t count) {
-    const auto& m = *static_cast<const Memory*>(context);
+    const auto& m = *static_cast<const PcxMemory*>(context);
     if (offset >= m.size) return 0;
     const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, m.size - offset));
     std::memcpy(to, m.data + offset, taken);
@@ -438,8 +469,10 @@ std::size_t ReadMemory(void* context, std::uint64_t offset, std::uint8_t* to, st
 
 }  // namespace
 
+PcxInput MemoryInput(PcxMemory& memory) { return PcxInput{memory.size, ReadMemory, &memory}; }
+
 Bitmap ReadPcx(const std::uint8_t* data, std::size_t size, std::size_t pieceSize) {
     if (!data) return nullptr;
-    Memory memory{data, size};
-    return ReadPcx(PcxInput{size, ReadMemory, &memory}, pieceSize);
+    PcxMemory memory{data, size};
+    return ReadPcx(MemoryInput(memory), pieceSize);
 }

@@ -15,9 +15,11 @@ Bitmap RenderPicture(FileWork& file) {
     file.namingWidth = file.namingHeight = 0;
     Bitmap bitmap = LoadPcxFile(file.inputPath);
     file.sourceDepth = static_cast<std::int32_t>(BitmapDepth(bitmap));
+    file.sourceWidth = static_cast<std::int32_t>(BitmapWidth(bitmap));
+    file.sourceHeight = static_cast<std::int32_t>(BitmapHeight(bitmap));
     if (BitmapWidth(bitmap) == 0 || BitmapHeight(bitmap) == 0) return nullptr;
     // A paused run waits between the steps (the window asks whether to stop meanwhile).
-    WorkerCheckpoint(WorkerStep::Loaded);
+    if (!WorkerCheckpoint(WorkerStep::Loaded)) return nullptr;
 
     bitmap = RotateImage(std::move(bitmap), s);
     const int rotatedWidth = static_cast<int>(BitmapWidth(bitmap));
@@ -27,14 +29,14 @@ Bitmap RenderPicture(FileWork& file) {
     const int finalWidth = static_cast<int>(BitmapWidth(bitmap));
     const int finalHeight = static_cast<int>(BitmapHeight(bitmap));
     if (bitmap) FlipImage(bitmap.get(), s);
-    WorkerCheckpoint(WorkerStep::Transformed);
+    if (!WorkerCheckpoint(WorkerStep::Transformed)) return nullptr;
     bitmap = AdjustColors(std::move(bitmap), s);
     bitmap = MakeGreyscale(std::move(bitmap), s);
     bitmap = ApplyThreshold(std::move(bitmap), s);
-    WorkerCheckpoint(WorkerStep::Adjusted);
+    if (!WorkerCheckpoint(WorkerStep::Adjusted)) return nullptr;
     bitmap = DrawFrame(std::move(bitmap), finalWidth, finalHeight, s);
     bitmap = DrawWatermark(std::move(bitmap), finalWidth, finalHeight, file);
-    WorkerCheckpoint(WorkerStep::Drawn);
+    if (!WorkerCheckpoint(WorkerStep::Drawn)) return nullptr;
     file.namingWidth = finalWidth;
     file.namingHeight = finalHeight;
     return ConvertToOutputDepth(std::move(bitmap), file);

@@ -8,24 +8,11 @@
 #include <cstdio>
 
 #include "base/safe_file.h"
+#include "engine/encode_picture.h"
 
 namespace {
 
 constexpr std::size_t kWriteBuffer = 64 * 1024;
-
-unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
-}
-
-unsigned DLL_CALLCONV WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
-}
-
-int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin) {
-    return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
-}
-
-long DLL_CALLCONV TellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
 
 // Saves the bitmap through a buffered stream on a copy of the descriptor.
 bool SaveThroughDescriptor(FIBITMAP* bitmap, int format, int fd, int flags) {
@@ -37,8 +24,7 @@ bool SaveThroughDescriptor(FIBITMAP* bitmap, int format, int fd, int flags) {
         return false;
     }
     std::setvbuf(stream, nullptr, _IOFBF, kWriteBuffer);
-    FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
-    const bool saved = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, &io, stream, flags);
+    const bool saved = EncodePictureToStream(bitmap, format, flags, stream);
     const bool closed = std::fclose(stream) == 0;
     return saved && closed;
 }

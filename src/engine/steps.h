@@ -22,3 +22,9 @@ Bitmap ConvertToOutputDepth(Bitmap bitmap, FileWork& file);
 // Watermark font slot: loaded before a run with a text watermark, freed after it.
 bool LoadWatermarkFont();
 void FreeWatermarkFont();
+// The preview's turn at the slot, for one picture: the font of its own settings record. A run
+// that holds the slot keeps it (the preview waits for the run's end); a run that starts meanwhile
+// waits in LoadWatermarkFont until the preview frees the slot.
+enum class PreviewFont { Loaded, NotInstalled, RunHoldsIt };
+PreviewFont LoadPreviewWatermarkFont(const ConversionSettings& s);
+void FreePreviewWatermarkFont();

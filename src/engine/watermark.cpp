@@ -2,6 +2,8 @@
 // font, or a picture file); here it is turned, cut to fit the area it belongs in, placed at its
 // anchor and blended over the picture where it lies.
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "engine/drawing.h"
@@ -12,6 +14,30 @@
 
 namespace {
 bool FontLoaded = false;
+
+// The drawing module has one font slot. A conversion run fills it from its checks to its end; the
+// preview fills it for one picture at a time, never while a run holds it, and a run that starts
+// meanwhile waits until that picture is done.
+std::mutex SlotMutex;
+std::condition_variable SlotChanged;
+bool PreviewHoldsSlot = false;
+bool RunHoldsSlot = false;
+
+void EmptySlot() {
+    if (!FontLoaded) return;
+    if (const LumadexModule* module = DrawingModule()) module->freeWatermarkFont();
+    FontLoaded = false;
+}
+
+bool FillSlot(const ConversionSettings& s) {
+    EmptySlot();
+    std::string why;
+    if (!DrawingAvailable(why)) return false;
+    const auto& wm = s.watermark;
+    LumadexFontRequest request{wm.font.c_str(), wm.fontSize, wm.fontStyle, wm.fontEffect};
+    FontLoaded = DrawingModule()->loadWatermarkFont(&request) != 0;
+    return FontLoaded;
+}
 
 Bitmap MakeTextStamp(const LumadexModule& module, const FileWork& file) {
     const auto& wm = file.settings->watermark;
@@ -44,19 +70,34 @@ Bitmap MakePictureStamp(const LumadexModule& module, const ConversionSettings& s
 }  // namespace
 
 bool LoadWatermarkFont() {
-    FreeWatermarkFont();
-    std::string why;
-    if (!DrawingAvailable(why)) return false;
-    const auto& wm = Settings.watermark;
-    LumadexFontRequest request{wm.font.c_str(), wm.fontSize, wm.fontStyle, wm.fontEffect};
-    FontLoaded = DrawingModule()->loadWatermarkFont(&request) != 0;
-    return FontLoaded;
+    std::unique_lock lock(SlotMutex);
+    SlotChanged.wait(lock, [] { return !PreviewHoldsSlot; });
+    RunHoldsSlot = FillSlot(Settings);
+    return RunHoldsSlot;
 }
 
 void FreeWatermarkFont() {
-    if (!FontLoaded) return;
-    if (const LumadexModule* module = DrawingModule()) module->freeWatermarkFont();
-    FontLoaded = false;
+    std::lock_guard lock(SlotMutex);
+    if (PreviewHoldsSlot) return;  // the slot is the preview's now; the run let go of it long ago
+    EmptySlot();
+    RunHoldsSlot = false;
+}
+
+PreviewFont LoadPreviewWatermarkFont(const ConversionSettings& s) {
+    std::lock_guard lock(SlotMutex);
+    if (RunHoldsSlot) return PreviewFont::RunHoldsIt;
+    PreviewHoldsSlot = true;
+    return FillSlot(s) ? PreviewFont::Loaded : PreviewFont::NotInstalled;
+}
+
+void FreePreviewWatermarkFont() {
+    {
+        std::lock_guard lock(SlotMutex);
+        if (!PreviewHoldsSlot) return;
+        EmptySlot();
+        PreviewHoldsSlot = false;
+    }
+    SlotChanged.notify_all();
 }
 
 Bitmap DrawWatermark(Bitmap bitmap, int, int, const FileWork& file) {

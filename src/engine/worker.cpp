@@ -100,15 +100,27 @@ void RequestStop() {
     Progress.runFlag = 0;
 }
 
-void WorkerCheckpoint(WorkerStep step) {
+namespace {
+thread_local CheckpointAnswer OwnAnswer = nullptr;
+thread_local void* OwnAnswerContext = nullptr;
+}  // namespace
+
+void AnswerCheckpointsOnThisThread(CheckpointAnswer answer, void* context) {
+    OwnAnswer = answer;
+    OwnAnswerContext = context;
+}
+
+bool WorkerCheckpoint(WorkerStep step) {
+    if (OwnAnswer) return OwnAnswer(step, OwnAnswerContext);
     std::unique_lock lock(Gate.mutex);
     if (Gate.holdAt == step) Gate.held = true;
-    if (!Gate.paused && !Gate.held) return;
+    if (!Gate.paused && !Gate.held) return true;
     Gate.waitingAt = step;
     Gate.changed.notify_all();
     Gate.changed.wait(lock, [] { return !Gate.paused && !Gate.held; });
     Gate.waitingAt.reset();
     Gate.changed.notify_all();
+    return true;
 }
 
 void PauseWorker() {

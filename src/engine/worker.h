@@ -35,7 +35,14 @@ void RequestStop();
 enum class WorkerStep : int { BeforeInput, Loaded, Transformed, Adjusted, Drawn, BeforeSave, BeforeEnd };
 
 // Called by the worker at each of those places: waits while the worker is paused (or held there).
-void WorkerCheckpoint(WorkerStep step);
+// True to go on; false only on a thread that answers its own checkpoints and wants the picture
+// abandoned (the pipeline then hands back no picture).
+bool WorkerCheckpoint(WorkerStep step);
+// A thread that runs the pipeline outside a conversion run (the preview) answers the checkpoints
+// itself: answer says whether to go on, and the conversion's pause and hold leave that thread
+// alone. A null answer gives the thread back to the conversion's gate.
+using CheckpointAnswer = bool (*)(WorkerStep step, void* context);
+void AnswerCheckpointsOnThisThread(CheckpointAnswer answer, void* context);
 // A cooperative pause: the worker stops at its next checkpoint and waits there until resumed.
 // Resume before clearing the run flag, so that a stop takes effect at once.
 void PauseWorker();

@@ -80,6 +80,9 @@ TEST(Platform, ModificationTimeRoundTripsInLocalSeconds) {
 // user with mode 0700, else the user's own cache folder; never a name in the shared /tmp.
 TEST(RuntimeFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
     const bool root = geteuid() == 0;  // can make a folder that belongs to another account
+    // The shared /tmp name of older versions is never made; one an older copy left stays as it was.
+    const std::string sharedLock = "/tmp/" + MakeTitle() + "-" + std::to_string(getuid()) + ".lock";
+    const bool sharedLockBefore = FileExists(sharedLock);
     struct Case {
         const char* what;
         std::function<std::string(const TempDir&)> runtime;  // the value of XDG_RUNTIME_DIR, "-" unset
@@ -140,7 +143,7 @@ TEST(RuntimeFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
             EXPECT_FALSE(FileExists(dir / "real/" + MakeTitle() + ".lock")) << c.what;
         }
     }
-    EXPECT_FALSE(FileExists("/tmp/" + MakeTitle() + "-" + std::to_string(getuid()) + ".lock"));
+    EXPECT_EQ(FileExists(sharedLock), sharedLockBefore);
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("XDG_CACHE_HOME");
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build folder into a temporary root (DESTDIR, prefix /usr) and checks the result: the
 # layout, the desktop entry and metainfo as their validators see them, the icons at their sizes,
-# the manual page as man shows it, and the installed program run through its symbolic link.
+# the manual page as man shows it, the bash completion script, and the installed program run
+# through its symbolic link.
 #   check_install.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -33,7 +34,7 @@ desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 for file in "$desktop" "$metainfo" "$usr/share/man/man1/lumadex.1.gz" "$usr/share/lumadex/manual/index.html" \
             "$usr/share/doc/lumadex/copyright" "$usr/share/doc/lumadex/changelog.gz" \
-            "$usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+            "$usr/share/icons/hicolor/scalable/apps/$id.svg" "$usr/share/bash-completion/completions/lumadex"; do
   [ -f "$file" ] || fail "${file#"$root"/} missing"
 done
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
@@ -53,7 +54,8 @@ done
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -E UTF-8 -l "$usr/share/man/man1/lumadex.1.gz" 2>"$root/man-warnings") || fail "man cannot show the page"
 [ -s "$root/man-warnings" ] && fail "man warns: $(cat "$root/man-warnings")"
 for expected in '--input=FILE' '--quiet' '--jpg-quality=NUM' '--wm-image-size=WORD' '--no-subfolders' \
-                '--profile=FILE' 'lumadex -i picture.pcx --profile=web.ini'; do
+                '--profile=FILE' 'lumadex -i picture.pcx --profile=web.ini' '--jobs=N' '--dry-run' \
+                '--skip-existing' '--memory=SIZE' 'EXIT STATUS'; do
   grep -qF -- "$expected" <<<"$page" || fail "manual page lacks $expected"
 done
 
@@ -66,6 +68,29 @@ cp "$source/resources/sample/testcard.pcx" "$root/work/"
 (cd / && "$usr/bin/lumadex" -q -i "$root/work/testcard.pcx" -o converted) || fail "conversion failed to run"
 [ -s "$usr/lib/lumadex/converted/testcard.jpg" ] || fail "relative -o did not write usr/lib/lumadex/converted/testcard.jpg"
 [ -e "$root/work/converted" ] && fail "relative -o was taken below the working folder"
+
+# The thumbnailer entry, run through its Exec line as a file manager does, with the installed
+# program found on the path.
+thumbnailer=$usr/share/thumbnailers/lumadex.thumbnailer
+if [ -f "$thumbnailer" ]; then
+  exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+  [ "$exec_line" = 'lumadex --thumbnail %i %o %s' ] || fail "thumbnailer: Exec=$exec_line"
+  read -r -a words <<<"$exec_line"
+  command=()
+  for word in "${words[@]}"; do
+    case $word in
+      %i) command+=("$root/work/testcard.pcx") ;;
+      %o) command+=("$root/work/thumbnail.png") ;;
+      %s) command+=(128) ;;
+      *) command+=("$word") ;;
+    esac
+  done
+  (cd / && PATH="$usr/bin:$PATH" "${command[@]}") || fail "thumbnailer: the Exec line failed"
+  [ "$(head -c 8 "$root/work/thumbnail.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "thumbnailer: no PNG written"
+else
+  fail "usr/share/thumbnailers/lumadex.thumbnailer missing"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -113,7 +115,9 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
     for (auto& fd : fds)
         if (fd.fd >= 0) close(fd.fd);
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    result.peakKilobytes = usage.ru_maxrss;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
@@ -338,6 +342,19 @@ double Psnr(FIBITMAP* a, FIBITMAP* b) {
     if (sum == 0) return std::numeric_limits<double>::infinity();
     const double mse = sum / (static_cast<double>(w) * h * 3);
     return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size) {
+    if (!picture) return nullptr;
+    const bool alpha = FreeImage_GetBPP(picture) == 32;
+    Bitmap full(alpha ? FreeImage_ConvertTo32Bits(picture) : FreeImage_ConvertTo24Bits(picture));
+    const unsigned width = FreeImage_GetWidth(picture), height = FreeImage_GetHeight(picture);
+    if (width <= size && height <= size) return full;
+    const unsigned longer = std::max(width, height);
+    auto scaled = [&](unsigned side) {
+        return std::clamp<unsigned>(static_cast<unsigned>((static_cast<unsigned long long>(side) * size + longer / 2) / longer), 1, size);
+    };
+    return Bitmap(FreeImage_Rescale(full.get(), static_cast<int>(scaled(width)), static_cast<int>(scaled(height)), FILTER_BOX));
 }
 
 std::string CorpusDir() {

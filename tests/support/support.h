@@ -38,6 +38,7 @@ struct RunResult {
     int exitCode = -1;
     bool timedOut = false;
     double seconds = 0;
+    long peakKilobytes = 0;  // the largest resident size the run reached
 };
 
 // Runs lumadex with the arguments, standard input from /dev/null, and XDG_CONFIG_HOME,
@@ -91,6 +92,10 @@ Pixel PixelAt(FIBITMAP* bitmap, int x, int y);
 // Peak signal-to-noise ratio over the colour channels of two pictures of the same size
 // (infinity when equal, 0 when the sizes differ).
 double Psnr(FIBITMAP* a, FIBITMAP* b);
+
+// A picture brought to 24 bits (32 with alpha) and reduced with FreeImage's box filter to fit
+// size x size (never enlarged): the reference a thumbnail is compared with.
+Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size);
 
 // The shared PCX corpus, or "" when it is not present.
 std::string CorpusDir();
