@@ -13,6 +13,7 @@
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
+#include "gui/queue_list_window.h"
 #include "gui/update_check.h"
 #include "gui/user_manual.h"
 
@@ -22,6 +23,7 @@ constexpr CommandInfo kCommands[] = {
     {kCommandNew, "New", "Ctrl+N", "New"},
     {kCommandExit, "Exit", "Alt+X", "Exit"},
     {kCommandSelectInputFile, "Select Input File", nullptr, "Add"},
+    {kCommandQueuedFiles, "Queued Files", "Ctrl+L", "InFiles"},
     {kCommandSelectOutputFolder, "Select Output Folder", nullptr, "OutFolder"},
     {kCommandOutputFormatOptions, "Output Format Options", nullptr, "OutFormat"},
     {kCommandConvert, "Convert", "F5", "Convert"},
@@ -55,6 +57,7 @@ void DispatchCommand(int number) {
     case kCommandNew: NewCommand(); break;
     case kCommandExit: QuitMainLoop(); break;
     case kCommandSelectInputFile: SelectInputFile(); break;
+    case kCommandQueuedFiles: OpenQueueListWindow(); break;
     case kCommandSelectOutputFolder: SelectOutputFolder(); break;
     case kCommandOutputFormatOptions:
         PreferencesStartPage = 3;
