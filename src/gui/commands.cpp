@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
 #include "gui/preview_window.h"
+#include "gui/queue_list_window.h"
 #include "gui/update_check.h"
 #include "gui/user_manual.h"
 
@@ -23,6 +24,7 @@ constexpr CommandInfo kCommands[] = {
     {kCommandNew, "New", "Ctrl+N", "New"},
     {kCommandExit, "Exit", "Alt+X", "Exit"},
     {kCommandSelectInputFile, "Select Input File", nullptr, "Add"},
+    {kCommandQueuedFiles, "Queued Files", "Ctrl+L", "InFiles"},
     {kCommandSelectOutputFolder, "Select Output Folder", nullptr, "OutFolder"},
     {kCommandOutputFormatOptions, "Output Format Options", nullptr, "OutFormat"},
     {kCommandConvert, "Convert", "F5", "Convert"},
@@ -57,6 +59,7 @@ void DispatchCommand(int number) {
     case kCommandNew: NewCommand(); break;
     case kCommandExit: QuitMainLoop(); break;
     case kCommandSelectInputFile: SelectInputFile(); break;
+    case kCommandQueuedFiles: OpenQueueListWindow(); break;
     case kCommandSelectOutputFolder: SelectOutputFolder(); break;
     case kCommandOutputFormatOptions:
         PreferencesStartPage = 3;

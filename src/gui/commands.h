@@ -15,6 +15,7 @@ enum CommandNumber : int {
     kCommandNew = 0,
     kCommandExit = 3,
     kCommandSelectInputFile = 5,
+    kCommandQueuedFiles = 6,
     kCommandSelectOutputFolder = 7,
     kCommandOutputFormatOptions = 8,
     kCommandConvert = 14,

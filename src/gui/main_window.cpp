@@ -29,6 +29,7 @@
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/input_queue.h"
 #include "gui/mnemonics.h"
 #include "gui/preview_window.h"
 #include "gui/screen_fit.h"
@@ -190,7 +191,7 @@ void CreateMainWindow() {
 
     const int base = MainWindow.rowBase;
     MainWindow.inputBox = new QLineEdit(panel);
-    MainWindow.inputLabel = MakeFieldRow(panel, "Input File", MainWindow.inputBox, 5, QRect(10, 20, 350, 20));
+    MainWindow.inputLabel = MakeFieldRow(panel, "Input File", MainWindow.inputBox, 5, QRect(10, 20, 324, 20));
     BuildFieldButtons();
 
     MainWindow.folderBox = new QComboBox(panel);
@@ -252,7 +253,8 @@ void BuildMainMenu() {
         }
         for (QAction* action : late) action->setText(WithMnemonic(action->text(), itemLetters));
     };
-    addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});
+    addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandQueuedFiles, kCommandSelectOutputFolder, -1,
+                     kCommandExit});
     addMenu("Converter", {kCommandConvert, kCommandPreview, -1, kCommandCustomConverter, -1, kCommandPreferences});
     addMenu("Help", {kCommandManual, -1, kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates, -1,
                      kCommandAbout});
@@ -300,14 +302,18 @@ void BuildFieldButtons() {
         delete button;
         button = nullptr;
     }
+    delete MainWindow.queueButton;
+    MainWindow.queueButton = MakeFieldButton(kCommandQueuedFiles);
+    MainWindow.queueButton->move(338, 19);
     MainWindow.fieldButtons[0] = MakeFieldButton(kCommandSelectInputFile);
     MainWindow.fieldButtons[0]->move(364, 19);
     MainWindow.fieldButtons[1] = MakeFieldButton(kCommandSelectOutputFolder);
     MainWindow.fieldButtons[1]->move(364, 59);
     MainWindow.fieldButtons[2] = MakeFieldButton(kCommandOutputFormatOptions);
     MainWindow.fieldButtons[2]->move(396, 99);
-    // Keep the tab order of the fields: box, its button, next box.
-    if (MainWindow.inputBox) QWidget::setTabOrder(MainWindow.inputBox, MainWindow.fieldButtons[0]);
+    // Keep the tab order of the fields: box, its buttons, next box.
+    if (MainWindow.inputBox) QWidget::setTabOrder(MainWindow.inputBox, MainWindow.queueButton);
+    QWidget::setTabOrder(MainWindow.queueButton, MainWindow.fieldButtons[0]);
 }
 
 void LayoutMainWindow() {
@@ -322,6 +328,9 @@ void LayoutMainWindow() {
     for (QWidget* box : {static_cast<QWidget*>(MainWindow.inputBox), static_cast<QWidget*>(MainWindow.folderBox),
                          static_cast<QWidget*>(MainWindow.formatBox)})
         box->setGeometry(box->x(), box->y(), W - 160, box->height());
+    // The input box leaves room for the queued-files button.
+    MainWindow.inputBox->resize(W - 186, MainWindow.inputBox->height());
+    if (MainWindow.queueButton) MainWindow.queueButton->setGeometry(W - 172, 19, 24, 24);
     const int rows[] = {19, 59, 99};
     for (int i = 0; i < 3; ++i)
         if (MainWindow.fieldButtons[i]) MainWindow.fieldButtons[i]->setGeometry(W - 146, rows[i], 24, 24);
@@ -346,6 +355,7 @@ void FinishMainWindow() {
 }
 
 void NewCommand() {
+    ClearQueue();
     RefreshOutputFolderList();
     ResetRunState();
     MainWindow.inputBox->setText("");
