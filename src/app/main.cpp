@@ -5,6 +5,7 @@
 #include "base/gui_module.h"
 #include "base/identity.h"
 #include "base/platform.h"
+#include "app/second_start.h"
 #include "app/startup.h"
 #include "app/thumbnail_command.h"
 #include "cli/command_line.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     switch (AcquireInstanceGuard(MakeTitle())) {
     case GuardState::Taken: break;
     case GuardState::HeldByOther:
+        // The open window takes this start's files and comes to the front.
+        if (HandOverToOpenWindow()) OrderlyEnd();
         std::fprintf(stderr, "lumadex: %s is already open in a window of this user\n", MakeTitle().c_str());
         OrderlyEnd();
     case GuardState::Unavailable:

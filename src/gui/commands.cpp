@@ -13,6 +13,8 @@
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
+#include "gui/preview_window.h"
+#include "gui/queue_list_window.h"
 #include "gui/update_check.h"
 #include "gui/user_manual.h"
 
@@ -22,9 +24,11 @@ constexpr CommandInfo kCommands[] = {
     {kCommandNew, "New", "Ctrl+N", "New"},
     {kCommandExit, "Exit", "Alt+X", "Exit"},
     {kCommandSelectInputFile, "Select Input File", nullptr, "Add"},
+    {kCommandQueuedFiles, "Queued Files", "Ctrl+L", "InFiles"},
     {kCommandSelectOutputFolder, "Select Output Folder", nullptr, "OutFolder"},
     {kCommandOutputFormatOptions, "Output Format Options", nullptr, "OutFormat"},
     {kCommandConvert, "Convert", "F5", "Convert"},
+    {kCommandPreview, "Preview", "F6", "Preview"},
     {kCommandCustomConverter, "Custom Converter", nullptr, "CustomConverter"},
     {kCommandPreferences, "Preferences", nullptr, "Preferences"},
     {kCommandManual, "Manual", "F1", "Help"},
@@ -55,12 +59,14 @@ void DispatchCommand(int number) {
     case kCommandNew: NewCommand(); break;
     case kCommandExit: QuitMainLoop(); break;
     case kCommandSelectInputFile: SelectInputFile(); break;
+    case kCommandQueuedFiles: OpenQueueListWindow(); break;
     case kCommandSelectOutputFolder: SelectOutputFolder(); break;
     case kCommandOutputFormatOptions:
         PreferencesStartPage = 3;
         OpenPreferencesWindow();
         break;
     case kCommandConvert: StartConversion(); break;
+    case kCommandPreview: OpenPreviewWindow(); break;
     case kCommandCustomConverter: OpenCustomConverterWindow(); break;
     case kCommandPreferences: OpenPreferencesWindow(); break;
     case kCommandManual: OpenWithShell(UserManualPath()); break;

@@ -21,6 +21,8 @@
 #include "settings/texts.h"
 #include "gui/dialogs.h"
 #include "gui/field_controls.h"
+#include "gui/hand_over_listener.h"
+#include "gui/input_queue.h"
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
 #include "gui/ui_text.h"
@@ -80,8 +82,10 @@ bool PassesChecks() {
 
 void StartConversion() {
     if (!MainWindow.window) return;
+    // Files still being found belong to the run; a path typed over the queue replaces it.
+    WaitForQueueWalk();
     Job.inputPath = TrimChars(MainWindow.inputBox->text().toStdString(), " ");
-    QueueInputBoxFile();
+    if (!InputBoxShowsQueue()) QueueInputBoxFile();
     Job.currentOutputFolder = TrimChars(MainWindow.folderBox->currentText().toStdString(), " ");
     Job.outputExtension = SelectedOutputExtension();
     SetStatusText(UiText("General", "Preparing"));
@@ -92,6 +96,7 @@ void StartConversion() {
         if (RememberOutputFolder(Job.currentOutputFolder)) RefreshOutputFolderList();
         SetStatusText(UiText("General", "Converting"));
         RunProgressWindow();
+        QueueHeldHandOvers();
     }
     // The watermark font stays in the drawing module's slot for the run only.
     FreeWatermarkFont();

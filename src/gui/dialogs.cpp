@@ -45,6 +45,12 @@ QString RealOpenFile(const QString& title, const QString& filter, const QString&
     return QFileDialog::getOpenFileName(DialogParent(), title, proposed, toolkitFilter, &first);
 }
 
+QStringList RealOpenFiles(const QString& title, const QString& filter, const QString& proposed) {
+    const QString toolkitFilter = ToolkitFilter(filter);
+    QString first = toolkitFilter.section(";;", 0, 0);
+    return QFileDialog::getOpenFileNames(DialogParent(), title, proposed, toolkitFilter, &first);
+}
+
 QString RealChooseFolder(const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(DialogParent(), title, start);
 }
@@ -70,7 +76,7 @@ void RealOpen(const QString& target) {
 }
 
 DialogHooks RealHooks() {
-    return DialogHooks{RealMessage, RealOpenFile, RealChooseFolder, RealChooseColor, RealChooseFont, RealOpen};
+    return DialogHooks{RealMessage, RealOpenFile, RealOpenFiles, RealChooseFolder, RealChooseColor, RealChooseFont, RealOpen};
 }
 
 DialogHooks Hooks = RealHooks();

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ struct DialogHooks {
     // Single-selection open-file dialog. The filter is in "label|patterns|label|patterns" form.
     // Returns the chosen path, or an empty text when cancelled.
     std::function<QString(const QString& title, const QString& filter, const QString& proposed)> openFile;
+    // The same dialog allowing several files; returns the chosen paths, none when cancelled.
+    std::function<QStringList(const QString& title, const QString& filter, const QString& proposed)> openFiles;
     // Folder dialog; returns the chosen folder without a trailing "/", or an empty text.
     std::function<QString(const QString& title, const QString& start)> chooseFolder;
     std::function<std::optional<QColor>(const QColor& initial)> chooseColor;

@@ -9,13 +9,16 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <utility>
 
+#include "base/platform.h"
 #include "base/text.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "gui/dialogs.h"
 #include "gui/images.h"
+#include "gui/input_queue.h"
 #include "gui/main_window.h"
 #include "gui/ui_text.h"
 #include "settings/folder_texts.h"
@@ -96,19 +99,34 @@ void ShowAddedInputFile(const std::string& path) {
 bool SelectInputFile() {
     const std::string filter =
         BuildInputFileFilter(GetText("Dialog", "All Supported Files"), GetText("Dialog", "All Files"));
-    const QString chosen = Dialogs().openFile(UiText("Dialog", "Select Input Files"), QString::fromStdString(filter),
-                                              QString::fromStdString(Job.inputPath));
-    bool added = false;
-    if (!chosen.isEmpty()) added = AddInputFile(chosen.toStdString());
+    const QStringList chosen = Dialogs().openFiles(UiText("Dialog", "Select Input Files"),
+                                                   QString::fromStdString(filter), QString::fromStdString(Job.inputPath));
+    const std::size_t before = InputFiles.size();
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(path.toStdString());
+    // Added to what is queued; a typed path that the box still shows counts as queued too.
+    if (!paths.empty() && !InputBoxShowsQueue()) QueueTypedPath();
+    AddInputPaths(paths);
     Job.inputPath.clear();
     RequestLayout();
-    return added;
+    return InputFiles.size() > before || QueueWalkRunning();
 }
 
 void DropInputFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    AddInputFile(paths.front());
-    if (MainWindow.window) MainWindow.window->update();
+    if (!InputBoxShowsQueue()) QueueTypedPath();
+    AddInputPaths(paths);
+}
+
+void QueueTypedPath() {
+    if (!MainWindow.inputBox || QueueWalkRunning()) return;
+    const std::string typed = TrimChars(MainWindow.inputBox->text().toStdString(), " ");
+    if (InputFiles.size() == 1 && InputFiles.begin()->first == typed) return;
+    InputFiles.clear();
+    if (FileSize(typed) < 0) return;  // nothing there, or a folder
+    auto* shown = std::exchange(InputFileAddedHook, nullptr);
+    AddInputFile(typed);
+    InputFileAddedHook = shown;
 }
 
 void SelectOutputFolder() {

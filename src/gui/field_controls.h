@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+// The open dialog (several files may be chosen) adds to what is queued; true when anything was
+// added or is being added.
 bool SelectInputFile();
 void SelectOutputFolder();
 bool RememberOutputFolder(const std::string& folder);
@@ -17,8 +19,11 @@ std::string RecentOutputFolder(int index);
 void ReadyWhenFieldsChange();
 // The window-mode effects of a file accepted into the input file map.
 void ShowAddedInputFile(const std::string& path);
-// The first of the dropped paths goes to the input file map, like a chosen file.
+// Dropped files, folders and list files are added to what is queued.
 void DropInputFiles(const std::vector<std::string>& paths);
+// The input box holds a path the user typed (not the queue's summary): the queue becomes that
+// path alone, as a Convert would take it, before more is added to it.
+void QueueTypedPath();
 // Fills the output format list and selects Output/Format.
 void FillOutputFormatList();
 // The watermark image dialog for the given box; true when a file was chosen.

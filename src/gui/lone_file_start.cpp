@@ -1,4 +1,4 @@
-// The lone-file start: `lumadex picture.pcx`, or "Open With" on a PCX file in a file manager.
+// The start with files: `lumadex picture.pcx`, or "Open With" on PCX files in a file manager.
 #include "gui/lone_file_start.h"
 
 #include <filesystem>
@@ -9,11 +9,15 @@
 #include "gui/field_controls.h"
 
 bool AddLoneFileParameter() {
-    if (ProgramParameters.size() != 1 || ProgramParameters.front().empty() || !OptionName(0).empty()) return false;
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(ProgramParameters.front(), error).lexically_normal();
-    if (error || !std::filesystem::is_regular_file(path, error)) return false;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < ProgramParameters.size(); ++i) {
+        if (ProgramParameters[i].empty() || !OptionName(i).empty()) continue;
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(ProgramParameters[i], error).lexically_normal();
+        if (!error && std::filesystem::exists(path, error)) paths.push_back(path.string());
+    }
+    if (paths.empty()) return false;
     // The drop refuses other extensions and empty files.
-    DropInputFiles({path.string()});
-    return InputFiles.count(path.string()) > 0;
+    DropInputFiles(paths);
+    return true;
 }

@@ -1,7 +1,8 @@
-// Window mode started with one file, as a file manager's "Open With" starts it.
+// Window mode started with files: `lumadex picture.pcx`, "Open With" on one or several PCX
+// files in a file manager, or folders given the same way.
 #pragma once
 
-// When the only program parameter is the path of an existing file with an input extension, adds
-// that file as a drop on the main window would (input box filled, its folder proposed as the
-// output folder) and returns true. Any other parameters are left alone.
+// Adds every program parameter that names an existing file or folder (relative paths from the
+// working folder) to the queue as a drop on the main window would (its folder proposed as the
+// output folder) and returns true when any was given. Option parameters are left alone.
 bool AddLoneFileParameter();

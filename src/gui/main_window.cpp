@@ -29,7 +29,9 @@
 #include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/images.h"
+#include "gui/input_queue.h"
 #include "gui/mnemonics.h"
+#include "gui/preview_window.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
 #include "gui/update_check.h"
@@ -189,7 +191,7 @@ void CreateMainWindow() {
 
     const int base = MainWindow.rowBase;
     MainWindow.inputBox = new QLineEdit(panel);
-    MainWindow.inputLabel = MakeFieldRow(panel, "Input File", MainWindow.inputBox, 5, QRect(10, 20, 350, 20));
+    MainWindow.inputLabel = MakeFieldRow(panel, "Input File", MainWindow.inputBox, 5, QRect(10, 20, 324, 20));
     BuildFieldButtons();
 
     MainWindow.folderBox = new QComboBox(panel);
@@ -236,18 +238,24 @@ void BuildMainMenu() {
         QMenu* menu = bar->addMenu(WithMnemonic(UiText("Menu", key), menuLetters));
         menu->setAccessibleName(UiText("Menu", key));
         QString itemLetters;
+        std::vector<QAction*> late;
         for (int number : items) {
             if (number < 0) {
                 menu->addSeparator();
                 continue;
             }
             QAction* action = MakeCommandAction(menu, number, true);
-            action->setText(WithMnemonic(action->text(), itemLetters));
+            // Items added in later versions pick their letters after the others, so that the
+            // older items keep the letters their users know.
+            if (number == kCommandPreview) late.push_back(action);
+            else action->setText(WithMnemonic(action->text(), itemLetters));
             menu->addAction(action);
         }
+        for (QAction* action : late) action->setText(WithMnemonic(action->text(), itemLetters));
     };
-    addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandSelectOutputFolder, -1, kCommandExit});
-    addMenu("Converter", {kCommandConvert, -1, kCommandCustomConverter, -1, kCommandPreferences});
+    addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandQueuedFiles, kCommandSelectOutputFolder, -1,
+                     kCommandExit});
+    addMenu("Converter", {kCommandConvert, kCommandPreview, -1, kCommandCustomConverter, -1, kCommandPreferences});
     addMenu("Help", {kCommandManual, -1, kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates, -1,
                      kCommandAbout});
     MainWindow.menuBarHeight = bar->sizeHint().height();
@@ -268,7 +276,7 @@ void BuildMainToolbar() {
     toolbar->setIconSize(QSize(size, size));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const int buttons[] = {kCommandNew, kCommandSelectInputFile, kCommandSelectOutputFolder, -1,
-                           kCommandPreferences, -1, kCommandConvert, -1, kCommandManual,
+                           kCommandPreferences, -1, kCommandConvert, kCommandPreview, -1, kCommandManual,
                            kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates};
     for (int number : buttons) {
         if (number < 0) {
@@ -294,14 +302,18 @@ void BuildFieldButtons() {
         delete button;
         button = nullptr;
     }
+    delete MainWindow.queueButton;
+    MainWindow.queueButton = MakeFieldButton(kCommandQueuedFiles);
+    MainWindow.queueButton->move(338, 19);
     MainWindow.fieldButtons[0] = MakeFieldButton(kCommandSelectInputFile);
     MainWindow.fieldButtons[0]->move(364, 19);
     MainWindow.fieldButtons[1] = MakeFieldButton(kCommandSelectOutputFolder);
     MainWindow.fieldButtons[1]->move(364, 59);
     MainWindow.fieldButtons[2] = MakeFieldButton(kCommandOutputFormatOptions);
     MainWindow.fieldButtons[2]->move(396, 99);
-    // Keep the tab order of the fields: box, its button, next box.
-    if (MainWindow.inputBox) QWidget::setTabOrder(MainWindow.inputBox, MainWindow.fieldButtons[0]);
+    // Keep the tab order of the fields: box, its buttons, next box.
+    if (MainWindow.inputBox) QWidget::setTabOrder(MainWindow.inputBox, MainWindow.queueButton);
+    QWidget::setTabOrder(MainWindow.queueButton, MainWindow.fieldButtons[0]);
 }
 
 void LayoutMainWindow() {
@@ -316,6 +328,9 @@ void LayoutMainWindow() {
     for (QWidget* box : {static_cast<QWidget*>(MainWindow.inputBox), static_cast<QWidget*>(MainWindow.folderBox),
                          static_cast<QWidget*>(MainWindow.formatBox)})
         box->setGeometry(box->x(), box->y(), W - 160, box->height());
+    // The input box leaves room for the queued-files button.
+    MainWindow.inputBox->resize(W - 186, MainWindow.inputBox->height());
+    if (MainWindow.queueButton) MainWindow.queueButton->setGeometry(W - 172, 19, 24, 24);
     const int rows[] = {19, 59, 99};
     for (int i = 0; i < 3; ++i)
         if (MainWindow.fieldButtons[i]) MainWindow.fieldButtons[i]->setGeometry(W - 146, rows[i], 24, 24);
@@ -340,6 +355,7 @@ void FinishMainWindow() {
 }
 
 void NewCommand() {
+    ClearQueue();
     RefreshOutputFolderList();
     ResetRunState();
     MainWindow.inputBox->setText("");
@@ -349,6 +365,8 @@ void NewCommand() {
 }
 
 void CloseMainWindow() {
+    // The preview window's frame is kept with the main window's; its work ends here.
+    ClosePreviewWindow();
     QMainWindow* window = MainWindow.window;
     if (window) {
         const Qt::WindowStates state = window->windowState();

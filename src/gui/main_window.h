@@ -29,6 +29,7 @@ struct MainWindowParts {
     QLabel* copyright = nullptr;        // control 11
     QToolBar* toolbar = nullptr;
     QToolButton* fieldButtons[3] = {};  // commands 5, 7 and 8
+    QToolButton* queueButton = nullptr; // command 6, beside the input box: the queued files
     QLabel* status = nullptr;           // the status bar's one field
     int menuBarHeight = 0;
     int toolbarHeight = 0;              // T

@@ -12,7 +12,9 @@
 #include "gui/app_identity.h"
 #include "gui/commands.h"
 #include "gui/field_controls.h"
+#include "gui/hand_over_listener.h"
 #include "gui/images.h"
+#include "gui/input_queue.h"
 #include "gui/lone_file_start.h"
 #include "gui/main_window.h"
 #include "gui/themes.h"
@@ -84,6 +86,9 @@ void RunWindowMode() {
     CreateMainWindow();
     FinishMainWindow();
     AddLoneFileParameter();
+    StartHandOverListener();
     RunMainLoop();
+    StopHandOverListener();
+    CancelQueueWalk();
     CloseMainWindow();
 }

@@ -41,6 +41,12 @@ DialogRecord& RecordDialogs() {
         Record.fileFilters << filter;
         return Next(Record.files, QString());
     };
+    hooks.openFiles = [](const QString& title, const QString& filter, const QString&) {
+        Record.fileTitles << title;
+        Record.fileFilters << filter;
+        const QString chosen = Next(Record.files, QString());
+        return chosen.isEmpty() ? QStringList() : chosen.split('\n');
+    };
     hooks.chooseFolder = [](const QString& title, const QString&) {
         Record.folderTitles << title;
         return Next(Record.folders, QString());

@@ -26,7 +26,7 @@ struct DialogRecord {
     QStringList fileFilters;   // their filters
     QStringList folderTitles;  // titles of folder dialogs shown
     std::deque<bool> answers;          // for questions; No when the queue is empty
-    std::deque<QString> files;         // for file dialogs; cancelled when empty
+    std::deque<QString> files;         // for file dialogs (several paths a line each); cancelled when empty
     std::deque<QString> folders;       // for folder dialogs; cancelled when empty
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QFont>> fonts;

@@ -1,4 +1,4 @@
-// Window mode started with one file as its only parameter ("Open With" in a file manager).
+// Window mode started with files as its parameters ("Open With" in a file manager).
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "engine/input_files.h"
+#include "gui/input_queue.h"
 #include "gui/lone_file_start.h"
 #include "gui/main_window.h"
 #include "gui_support.h"
@@ -29,29 +30,36 @@ TEST_F(MainWindowTest, ALoneExistingPcxFileIsAddedWithItsFolderProposed) {
     ProgramParameters.clear();
 }
 
-TEST_F(MainWindowTest, OtherParametersLeaveTheWindowEmpty) {
-    const std::string pcx = WriteSmallPcx(folder_ + "a.pcx");
-    WriteSmallPcx(folder_ + "picture.txt");
-    std::filesystem::create_directories(folder_ + "folder.pcx");
+TEST_F(MainWindowTest, SeveralFilesAreQueued_OtherParametersLeaveTheWindowEmpty) {
+    const std::string a = WriteSmallPcx(folder_ + "a.pcx");
+    const std::string b = WriteSmallPcx(folder_ + "b.pcx");
+    WriteSmallPcx(folder_ + "picture.bmp");
     { std::ofstream empty(folder_ + "empty.pcx"); }
-    const std::vector<std::vector<std::string>> cases = {
-        {},                                   // no parameters
-        {folder_ + "missing.pcx"},            // no such file
-        {folder_ + "picture.txt"},            // not an input extension
-        {folder_ + "folder.pcx"},             // a folder
-        {folder_ + "empty.pcx"},              // an empty file
-        {pcx, pcx},                           // two parameters
-        {"-d"},                               // an option
-        {""},
+    struct Case {
+        std::vector<std::string> parameters;
+        std::vector<std::string> queued;
     };
-    for (const auto& parameters : cases) {
+    const Case cases[] = {
+        {{}, {}},                                         // no parameters
+        {{folder_ + "missing.pcx"}, {}},                  // no such file
+        {{folder_ + "picture.bmp"}, {}},                  // not an input extension
+        {{folder_ + "empty.pcx"}, {}},                    // an empty file
+        {{"-d"}, {}},                                     // an option
+        {{""}, {}},
+        {{a, b}, {a, b}},                                 // "Open With" on two files
+        {{b, folder_ + "missing.pcx", a, a}, {a, b}},     // the missing one left out, a twice is once
+    };
+    for (const Case& c : cases) {
         OpenWindow();
-        ProgramParameters = parameters;
-        const std::string shown = parameters.empty() ? "(none)" : parameters.front();
-        EXPECT_FALSE(AddLoneFileParameter()) << shown;
-        EXPECT_EQ(MainWindow.inputBox->text(), "") << shown;
-        EXPECT_EQ(MainWindow.folderBox->currentText(), "") << shown;
-        EXPECT_TRUE(InputFiles.empty()) << shown;
+        ProgramParameters = c.parameters;
+        const std::string shown = c.parameters.empty() ? "(none)" : c.parameters.front();
+        AddLoneFileParameter();
+        WaitForQueueWalk();
+        std::vector<std::string> queued;
+        for (const auto& [path, entry] : InputFiles) queued.push_back(path);
+        EXPECT_EQ(queued, c.queued) << shown;
+        EXPECT_EQ(MainWindow.inputBox->text(), QueueSummary()) << shown;
+        EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), c.queued.empty() ? "" : folder_) << shown;
     }
     ProgramParameters.clear();
 }

@@ -46,9 +46,12 @@ TEST_F(MainWindowTest, WideningTo700MovesTheButtonsAndWidensTheBoxes) {
     OpenWindow();
     EXPECT_EQ(MainWindow.convertButton->x(), 400);
     EXPECT_EQ(MainWindow.fieldButtons[0]->x(), 364);
-    EXPECT_EQ(MainWindow.inputBox->width(), 350);
+    EXPECT_EQ(MainWindow.inputBox->width(), 324);
+    EXPECT_EQ(MainWindow.queueButton->x(), 338);
     MainWindow.window->resize(700, MainWindow.window->height());
     ProcessEvents();
+    EXPECT_EQ(MainWindow.queueButton->geometry(), QRect(528, 19, 24, 24));
+    EXPECT_EQ(MainWindow.inputBox->width(), 514);
     EXPECT_EQ(MainWindow.convertButton->x(), 590);
     for (QToolButton* button : MainWindow.fieldButtons) {
         EXPECT_EQ(button->x(), 554);
@@ -57,13 +60,12 @@ TEST_F(MainWindowTest, WideningTo700MovesTheButtonsAndWidensTheBoxes) {
     EXPECT_EQ(MainWindow.fieldButtons[0]->y(), 19);
     EXPECT_EQ(MainWindow.fieldButtons[1]->y(), 59);
     EXPECT_EQ(MainWindow.fieldButtons[2]->y(), 99);
-    for (QWidget* box : {static_cast<QWidget*>(MainWindow.inputBox), static_cast<QWidget*>(MainWindow.folderBox),
-                         static_cast<QWidget*>(MainWindow.formatBox)})
+    for (QWidget* box : {static_cast<QWidget*>(MainWindow.folderBox), static_cast<QWidget*>(MainWindow.formatBox)})
         EXPECT_EQ(box->width(), 540);
     EXPECT_EQ(MainWindow.inputLabel->pos(), QPoint(10, 5));
 }
 
-TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
+TEST_F(MainWindowTest, ThreeDroppedFilesAreAllQueued) {
     OpenWindow();
     const std::string first = WriteSmallPcx(folder_ + "one.pcx");
     const std::string second = WriteSmallPcx(folder_ + "two.pcx");
@@ -78,9 +80,9 @@ TEST_F(MainWindowTest, ThreeDroppedFilesAddTheFirstOnly) {
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    ASSERT_EQ(InputFiles.size(), 1u);
-    EXPECT_EQ(InputFiles.begin()->first, first);
-    EXPECT_EQ(MainWindow.inputBox->text().toStdString(), first);
+    ASSERT_EQ(InputFiles.size(), 3u);
+    for (const std::string& file : {first, second, third}) EXPECT_EQ(InputFiles.count(file), 1u) << file;
+    EXPECT_EQ(MainWindow.inputBox->text().toStdString(), "3 files from " + folder_.substr(0, folder_.size() - 1));
     EXPECT_EQ(MainWindow.folderBox->currentText().toStdString(), folder_);
 }
 
@@ -105,16 +107,17 @@ TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
     QStringList items;
     for (QAction* action : MainWindow.window->menuBar()->actions()[0]->menu()->actions())
         items << (action->isSeparator() ? "-" : shown(action));
-    EXPECT_EQ(items, QStringList({"New", "-", "Add Input File...", "Select Output Folder...", "-", "Exit"}));
+    EXPECT_EQ(items, QStringList({"New", "-", "Add Input File...", "Queued Files...", "Select Output Folder...", "-", "Exit"}));
     QStringList keys;
     for (QAction* menu : MainWindow.window->menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
             if (!action->shortcut().isEmpty()) keys << shown(action) + "=" + action->shortcut().toString();
-    EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Exit=Alt+X", "Convert=F5", "User Manual...=F1"}));
+    EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Queued Files...=Ctrl+L", "Exit=Alt+X", "Convert=F5", "Preview...=F6",
+                                 "User Manual...=F1"}));
     QStringList tips;
     for (QAction* action : MainWindow.toolbar->actions()) tips << (action->isSeparator() ? "-" : action->toolTip());
     EXPECT_EQ(tips, QStringList({"New", "Add Input File...", "Select Output Folder...", "-", "Preferences...", "-",
-                                 "Convert", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
+                                 "Convert", "Preview...", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
                                  "Check For a New Version"}));
     EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(32, 32));  // the default icon size
 }
@@ -148,8 +151,9 @@ TEST(WithMnemonic, TakesAFreeLetterWordStartsFirst) {
 TEST_F(MainWindowTest, MenusAndTheirItemsHaveMnemonicLetters) {
     OpenWindow();
     const QStringList expected[] = {
-        {"&File", "&New", "&Add Input File...", "&Select Output Folder...", "&Exit"},
-        {"&Converter", "&Convert", "&Find a File Converter...", "&Preferences..."},
+        {"&File", "&New", "&Add Input File...", "&Queued Files...", "&Select Output Folder...", "&Exit"},
+        // Preview came later: it takes a letter the older items leave free.
+        {"&Converter", "&Convert", "P&review...", "&Find a File Converter...", "&Preferences..."},
         {"&Help", "&User Manual...", "&Send Feedback", "&Visit the Program's Homepage", "&Check For a New Version",
          "&About..."},
     };
@@ -290,6 +294,7 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
     EXPECT_EQ(MainWindow.formatBox->accessibleName(), "Output Format:");
     EXPECT_EQ(MainWindow.convertButton->accessibleName(), "Convert");
     EXPECT_EQ(MainWindow.fieldButtons[0]->accessibleName(), "Add Input File...");
+    EXPECT_EQ(MainWindow.queueButton->accessibleName(), "Queued Files...");
     EXPECT_EQ(MainWindow.fieldButtons[1]->accessibleName(), "Select Output Folder...");
     EXPECT_EQ(MainWindow.fieldButtons[2]->accessibleName(), "Options...");
     // What a screen reader reads: the lists by their labels, their chosen entries as values.

@@ -152,7 +152,7 @@ const RoundTrip kRoundTrip[] = {
     {"Advanced/Custom Timestamp", "1700000123", nullptr},
     {"Advanced/Out Folders History", "0", nullptr},
     {"Advanced/Out Folders Number", "12", nullptr},
-    {"Advanced/Keep Subfolders", "0", nullptr},  // its row is hidden
+    {"Advanced/Keep Subfolders", "0", nullptr},
     {"File/Recent Out Folders", "/a/\t/b/", nullptr},
     {"File/Recent Files", "x", nullptr},
     {"Privacy/Clean Recent Files", "1", nullptr},
@@ -394,22 +394,28 @@ TEST_F(PreferencesTest, TheFrameAndWatermarkTypesShowTheirPanels) {
     }
 }
 
-// The Scale rows and Keep Subfolders are never visible; OK stores what filling put there.
+// The Scale rows are never visible; OK stores what filling put there. Keep Subfolders is shown on
+// the Advanced page (folders come from the window too) and OK stores its switch.
 TEST_F(PreferencesTest, TheHiddenRowsStayHiddenAndKeepTheirValues) {
     Settings.watermark.textScale = 77;
     Settings.watermark.imageScale = 150;
-    Settings.advanced.keepSubfolders = 0;
+    Settings.advanced.keepSubfolders = 1;
     OpenPreferences();
     const std::pair<int, int> shown[] = {{7, 1}, {7, 2}, {8, 0}};
     for (const auto& [page, type] : shown) {
         Preferences.categories->setCurrentRow(page);
         if (page == 7) List("Watermark/Do Watermark")->setCurrentIndex(type);
-        for (const char* hidden : {"Watermark/Text Scale", "Watermark/Image Scale", "Advanced/Keep Subfolders"})
+        for (const char* hidden : {"Watermark/Text Scale", "Watermark/Image Scale"})
             for (QWidget* widget : Row(hidden).Widgets()) EXPECT_FALSE(widget->isVisible()) << hidden;
         // The rows above them are shown.
         const char* above = page == 8 ? "Advanced/Out Folders Number" : type == 1 ? "Watermark/Text Size" : "Watermark/Image Size";
         EXPECT_TRUE(Row(above).field->isVisible()) << above;
     }
+    QCheckBox* keep = Switch("Advanced/Keep Subfolders");
+    EXPECT_TRUE(keep->isVisible());
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_FALSE(keep->accessibleName().isEmpty());
+    QTest::keyClick(keep, Qt::Key_Space);
     Press(Preferences.ok);
     EXPECT_EQ(Settings.watermark.textScale, 77);
     EXPECT_EQ(Settings.watermark.imageScale, 150);

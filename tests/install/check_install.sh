@@ -38,7 +38,7 @@ for file in "$desktop" "$metainfo" "$usr/share/man/man1/lumadex.1.gz" "$usr/shar
   [ -f "$file" ] || fail "${file#"$root"/} missing"
 done
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
-grep -qx 'Exec=lumadex %f' "$desktop" || fail "desktop entry: no Exec=lumadex %f"
+grep -qx 'Exec=lumadex %F' "$desktop" || fail "desktop entry: no Exec=lumadex %F"
 grep -qx "Icon=$id" "$desktop" || fail "desktop entry: no Icon=$id"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects the metainfo"
 

@@ -193,7 +193,8 @@ std::vector<PreferencesPage> BuildPages() {
         {"Custom Timestamp", RowKind::DateTime, "Advanced/Custom Timestamp"},
         {"Out Folders History", RowKind::List, "Advanced/Out Folders History", {"Clean On Exit", "Keep Folders"}},
         {"Out Folders Number", RowKind::Slider, "Advanced/Out Folders Number", {}, 1, 50},
-        {"Keep Subfolders", RowKind::Switch, "Advanced/Keep Subfolders", {}, 0, 0, nullptr, true},
+        // Folders added to the queue keep their sub-folders below the output folder.
+        {"Keep Subfolders", RowKind::Switch, "Advanced/Keep Subfolders"},
     }, {}});
 
     return pages;
