@@ -223,6 +223,14 @@ TEST_F(BatchRun, SkipExistingKeepsOutputsAndResumesWithTheSameNames) {
     EXPECT_EQ(result.err, "tree/a.pcx: skipped: its output exists\nFailed: 0, skipped: 1\n");
     EXPECT_EQ(ReadFile(work / "out/a-00001.jpg"), "kept");
     EXPECT_TRUE(FileExists(work / "out/b-00002.jpg"));
+
+    // Once everything is there, a resumed run has nothing left to do, and says it is complete.
+    resume.erase(std::find(resume.begin(), resume.end(), "-q"));
+    const RunResult done = Run(resume);
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_NE(done.out.find("Conversion complete\nFiles converted: 0 of 2\n"), std::string::npos) << done.out;
+    EXPECT_EQ(done.err, "tree/a.pcx: skipped: its output exists\ntree/b.pcx: skipped: its output exists\n"
+                        "Failed: 0, skipped: 2\n");
 }
 
 TEST_F(BatchRun, AnyNumberOfJobsGivesTheSameNamesAndBytes) {
