@@ -11,6 +11,7 @@
 #include "engine/job.h"
 
 ConversionProgress Progress;
+LastRunRecord LastRun;
 
 namespace {
 // The pause and the test hold. The worker waits on the condition variable at a checkpoint while
@@ -41,6 +42,7 @@ int ConversionWorker(void*) {
     std::uint64_t budget = DefaultMemoryBudget();
     if (!Batch.memoryText.empty()) ReadMemorySize(Batch.memoryText, budget);
     const BatchPlan plan = PlanBatch(budget);
+    LastRun = LastRunRecord{plan.error, {}, {}};
     if (!plan.error.empty()) {
         WorkerCheckpoint(WorkerStep::BeforeEnd);
         std::lock_guard lock(Progress.mutex);
@@ -52,8 +54,10 @@ int ConversionWorker(void*) {
     request.memoryBudget = budget;
     request.debugLines = Job.consoleMode && Job.debugWord == "DEBUG";
     BatchTotals totals;
-    const std::vector<FileResult> results = RunBatch(plan, request, totals);
+    std::vector<FileResult> results = RunBatch(plan, request, totals);
     MoveNamingValuesOn(plan, results);
+    LastRun.totals = totals;
+    LastRun.results = std::move(results);
     return 0;
 }
 
