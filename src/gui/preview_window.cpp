@@ -37,6 +37,7 @@
 PreviewWindowParts PreviewWindow;
 
 namespace {
+bool NeedsLargerDecode();
 
 constexpr int kChangePause = 40;   // ms of quiet before a change is rendered
 constexpr int kBusyAfter = 150;    // ms before the busy line appears
@@ -83,6 +84,11 @@ protected:
 
     void mouseDoubleClickEvent(QMouseEvent*) override { SetPreviewActualSize(!PreviewWindow.actual); }
 
+    // A fitted picture decoded at a reduced scale is rendered again when the area outgrows it.
+    void resizeEvent(QResizeEvent*) override {
+        if (!PreviewWindow.actual && NeedsLargerDecode()) PreviewSettingsChanged();
+    }
+
 private:
     const QImage* image_ = nullptr;
     QImage scaled_;
@@ -93,6 +99,14 @@ QAccessibleInterface* PictureAccessible(const QString&, QObject* object) {
     if (object && object->isWidgetType() && object->objectName() == "PreviewPicture")
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
+}
+
+// The longer side, in pixels of the screen, of the area a fitted picture is shown in.
+int FitSide() {
+    const QWidget* area = PreviewWindow.scroll ? PreviewWindow.scroll->viewport() : nullptr;
+    if (!area) return 0;
+    const qreal ratio = area->devicePixelRatioF();
+    return std::max(1, static_cast<int>(std::max(area->width(), area->height()) * ratio));
 }
 
 PreviewCanvas* Canvas() { return static_cast<PreviewCanvas*>(PreviewWindow.picture); }
@@ -205,6 +219,14 @@ void ShowCurrentImage() {
     PreviewWindow.next->setEnabled(PreviewWindow.index + 1 < static_cast<int>(PreviewWindow.files.size()));
 }
 
+bool NeedsLargerDecode() {
+    const QImage& shown = PreviewWindow.after;
+    if (shown.isNull() || PreviewWindow.outputSize.isEmpty()) return false;
+    const int decoded = std::max(shown.width(), shown.height());
+    const int whole = std::max(PreviewWindow.outputSize.width(), PreviewWindow.outputSize.height());
+    return decoded < whole && decoded < FitSide();
+}
+
 void Delivered(const std::shared_ptr<PreviewOutcome>& outcome, const std::string& path, const std::string& extension,
                const std::string& folder) {
     if (!PreviewWindow.window || outcome->number != PreviewWindow.waitingFor) return;
@@ -213,6 +235,7 @@ void Delivered(const std::shared_ptr<PreviewOutcome>& outcome, const std::string
     PreviewWindow.busy->hide();
     ++PreviewWindow.delivered;
     PreviewWindow.after = outcome->after;
+    PreviewWindow.outputSize = QSize(outcome->result.outputWidth, outcome->result.outputHeight);
     PreviewWindow.shownPath = path;
     if (!outcome->before.isNull()) {
         PreviewWindow.before = outcome->before;
@@ -253,6 +276,8 @@ void RequestPreview() {
     request.counter = std::max(Job.counter, 1);
     request.randomNumber = Job.randomNumber;
     request.withInput = PreviewWindow.showBefore && PreviewWindow.beforePath != request.inputPath;
+    // A fitted view needs the output only as large as the area: decoded at a reduced scale.
+    request.fitWithin = PreviewWindow.actual ? 0 : FitSide();
     // The drawing module starts on the main thread, before a thread draws with it.
     if (request.settings.watermark.doWatermark != 0 || request.settings.frame.doFrame != 0) {
         std::string why;
@@ -482,6 +507,9 @@ void SetPreviewActualSize(bool actual) {
     PreviewWindow.actual = actual;
     PreviewWindow.scroll->setWidgetResizable(!actual);
     ShowCurrentImage();
+    // 1:1 shows the output decoded whole.
+    if (actual && PreviewWindow.after.size() != PreviewWindow.outputSize && !PreviewWindow.outputSize.isEmpty())
+        RequestPreview();
 }
 
 QString PreviewInfoText() { return PreviewWindow.info ? PreviewWindow.info->text() : QString(); }
