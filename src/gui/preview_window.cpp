@@ -236,6 +236,7 @@ void Delivered(const std::shared_ptr<PreviewOutcome>& outcome, const std::string
     ++PreviewWindow.delivered;
     PreviewWindow.after = outcome->after;
     PreviewWindow.outputSize = QSize(outcome->result.outputWidth, outcome->result.outputHeight);
+    if (!outcome->before.isNull()) PreviewWindow.inputSize = QSize(outcome->result.inputWidth, outcome->result.inputHeight);
     PreviewWindow.shownPath = path;
     if (!outcome->before.isNull()) {
         PreviewWindow.before = outcome->before;
@@ -507,8 +508,11 @@ void SetPreviewActualSize(bool actual) {
     PreviewWindow.actual = actual;
     PreviewWindow.scroll->setWidgetResizable(!actual);
     ShowCurrentImage();
-    // 1:1 shows the output decoded whole.
-    if (actual && PreviewWindow.after.size() != PreviewWindow.outputSize && !PreviewWindow.outputSize.isEmpty())
+    // 1:1 shows the output decoded whole, and the input whole.
+    if (!actual) return;
+    const bool inputReduced = !PreviewWindow.before.isNull() && PreviewWindow.before.size() != PreviewWindow.inputSize;
+    if (inputReduced) PreviewWindow.beforePath.clear();
+    if (inputReduced || (PreviewWindow.after.size() != PreviewWindow.outputSize && !PreviewWindow.outputSize.isEmpty()))
         RequestPreview();
 }
 

@@ -37,7 +37,8 @@ struct PreviewWindowParts {
     int index = 0;                   // the file on show
     QImage after;                    // the output of the file on show (reduced when fitted)
     QSize outputSize;                // its size as written
-    QImage before;                   // its input, once asked for
+    QImage before;                   // its input, once asked for (reduced when fitted)
+    QSize inputSize;                 // the input's own size
     std::string beforePath;          // the file the input image belongs to
     std::string shownPath;           // the file the output image belongs to
     bool showBefore = false;

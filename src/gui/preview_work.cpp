@@ -86,6 +86,11 @@ void WorkLoop() {
         outcome->result.output.reset();
         outcome->before = ImageFromBitmap(outcome->result.input.get());
         outcome->result.input.reset();
+        // A fitted view shows the input no larger than the area either, so that painting a very
+        // large input never holds up the main thread.
+        const int side = job.request.fitWithin;
+        if (side > 0 && std::max(outcome->before.width(), outcome->before.height()) > side)
+            outcome->before = outcome->before.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (outcome->result.failure == PreviewFailure::Cancelled) continue;
         Deliver(job, std::move(outcome));
     }
