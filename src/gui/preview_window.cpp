@@ -312,10 +312,22 @@ QRect InitialFrame() {
     const auto& stored = Settings.previewWindow;
     if (stored.width > 0 && stored.height > 0) return FitStoredFrame(stored.x, stored.y, stored.width, stored.height);
     QPoint at(100, 100);
-    if (MainWindow.window) at = MainWindow.window->frameGeometry().topRight() + QPoint(10, 0);
-    QRect frame = FitStoredFrame(at.x(), at.y(), kDefaultWidth, kDefaultHeight);
-    // Where there is no room on the right, as far right as the screen allows.
+    int width = kDefaultWidth;
     const QScreen* screen = MainWindow.window ? MainWindow.window->screen() : QGuiApplication::primaryScreen();
+    if (MainWindow.window && screen) {
+        // On the side of the main window with more room, narrower when that makes it fit there.
+        const QRect main = MainWindow.window->frameGeometry(), area = screen->availableGeometry();
+        constexpr int gap = 10, narrowest = 320;
+        const int right = area.right() - main.right() - gap, left = main.left() - area.left() - gap;
+        const bool onRight = right >= left;
+        const int room = onRight ? right : left;
+        if (room >= narrowest) width = std::min(width, room);
+        at = QPoint(onRight ? main.right() + gap : main.left() - gap - width, main.top());
+    } else if (MainWindow.window) {
+        at = MainWindow.window->frameGeometry().topRight() + QPoint(10, 0);
+    }
+    QRect frame = FitStoredFrame(at.x(), at.y(), width, kDefaultHeight);
+    // Where there is no room beside it, as far to that side as the screen allows.
     if (screen) {
         const QRect area = screen->availableGeometry();
         if (frame.right() > area.right()) frame.moveRight(area.right());
