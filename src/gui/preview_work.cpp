@@ -33,6 +33,16 @@ struct WorkState {
     std::optional<WorkerStep> holdAt;
     std::optional<WorkerStep> heldAt;  // where the thread waits for ReleasePreviewWork
     std::thread thread;
+    // A thread still running when the program ends is stopped rather than left to abort it.
+    ~WorkState() {
+        {
+            std::lock_guard lock(mutex);
+            quitting = true;
+            holdAt.reset();
+            changed.notify_all();
+        }
+        if (thread.joinable()) thread.join();
+    }
 };
 WorkState Work;
 
