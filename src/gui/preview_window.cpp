@@ -7,7 +7,6 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "engine/drawing.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "gui/main_window.h"
@@ -31,7 +32,6 @@
 #include "gui/progress_window.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
-#include "engine/drawing.h"
 #include "settings/format_lists.h"
 
 PreviewWindowParts PreviewWindow;
@@ -73,9 +73,8 @@ protected:
             painter.drawImage(area.topLeft(), *image_, area);
             return;
         }
-        const QSize target = image_->size().boundedTo(size()).expandedTo(QSize(1, 1)) == image_->size()
-                                 ? image_->size()
-                                 : image_->size().scaled(size(), Qt::KeepAspectRatio);
+        const bool fits = image_->width() <= width() && image_->height() <= height();
+        const QSize target = fits ? image_->size() : image_->size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (target != image_->size() && scaled_.size() != target)
             scaled_ = image_->scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         const QImage& shown = target == image_->size() ? *image_ : scaled_;
