@@ -128,12 +128,16 @@ std::string InputBoxPath() {
     return Job.inputPath;
 }
 
-// The queue: the input box's file first (when it is not queued already), then the input file map.
+// The files Convert would convert: the input box's file; with several files queued, the input
+// box's file first (when it is not queued already), then the input file map. (With one file the
+// map only remembers the last file added, which the input box may have replaced since.)
 std::vector<std::string> QueuedFiles() {
-    std::vector<std::string> files;
     const std::string box = InputBoxPath();
-    if (!box.empty() && !InputFiles.contains(box)) files.push_back(box);
-    for (const auto& [path, entry] : InputFiles) files.push_back(path);
+    std::vector<std::string> files;
+    if (!box.empty()) files.push_back(box);
+    if (InputFiles.size() <= 1) return files;
+    for (const auto& [path, entry] : InputFiles)
+        if (path != box) files.push_back(path);
     return files;
 }
 

@@ -201,6 +201,17 @@ TEST_F(PreviewWindowTest, StepsThroughTheQueueWithTheKeysAndButtons) {
     EXPECT_TRUE(PreviewInfoText().startsWith("File 2 of 3"));
 }
 
+TEST_F(PreviewWindowTest, WithOneFileRememberedTheInputBoxAloneCounts) {
+    const std::string old = Picture("old.pcx", 10, 8), box = Picture("new.pcx", 20, 8);
+    OpenWindow();
+    InputFiles.clear();
+    InputFiles[old].added = 1;  // the last file added, replaced in the box since
+    OpenPreviewOf(box);
+    EXPECT_EQ(PreviewWindow.files, std::vector<std::string>{box});
+    EXPECT_EQ(PreviewWindow.after.width(), 20);
+    EXPECT_FALSE(PreviewInfoText().startsWith("File "));
+}
+
 TEST_F(PreviewWindowTest, SwitchesToTheInputAndToActualSize) {
     Settings.transform.doImageRotation = 1;
     Settings.transform.imageRotation = 90;
