@@ -39,7 +39,7 @@ PreviewWindowParts PreviewWindow;
 namespace {
 bool NeedsLargerDecode();
 
-constexpr int kChangePause = 40;   // ms of quiet before a change is rendered
+constexpr int kChangePause = 15;   // ms of quiet before a change is rendered: one burst of changes
 constexpr int kBusyAfter = 150;    // ms before the busy line appears
 constexpr int kRunRetry = 300;     // ms between looks whether a conversion run has ended
 constexpr int kDefaultWidth = 640, kDefaultHeight = 520;
