@@ -168,6 +168,25 @@ TEST_F(PreviewRenderTest, HandsBackTheInputWhenAskedFor) {
     EXPECT_EQ(preview.outputWidth, 20);
 }
 
+TEST_F(PreviewRenderTest, AFittedViewDecodesAtAReducedScaleThatStillCoversIt) {
+    PreviewRequest request = Request(Input(EncodePcx(PhotoLike(400, 240))));
+    const PreviewResult whole = RenderPreview(request);
+    const struct {
+        int fitWithin, width;
+    } cases[] = {{0, 400}, {1000, 400}, {300, 400}, {200, 200}, {100, 100}, {60, 100}, {50, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fitWithin);
+        request.fitWithin = c.fitWithin;
+        const PreviewResult fitted = RenderPreview(request);
+        ASSERT_EQ(fitted.failure, PreviewFailure::None);
+        ASSERT_TRUE(fitted.output);
+        EXPECT_EQ(static_cast<int>(FreeImage_GetWidth(fitted.output.get())), c.width);
+        // What is reported is the file: its size, its bytes.
+        EXPECT_EQ(fitted.outputWidth, 400);
+        EXPECT_EQ(fitted.byteCount, whole.byteCount);
+    }
+}
+
 TEST_F(PreviewRenderTest, GivesTheReasonInsteadOfAPicture) {
     const std::string garbage = Input(std::vector<std::uint8_t>(300, 0x41), "garbage.pcx");
     const std::string good = Input(EncodePcx(PhotoLike(16, 16)));
