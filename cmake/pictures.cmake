@@ -15,7 +15,7 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(LUMADEX_PICTURE_NAMES
   about add convert copy customconverter delete email error exit exportfiles favfolder help
-  importfiles infiles infolder new outfolder outformat preferences selectall updates web)
+  importfiles infiles infolder new outfolder outformat preferences preview selectall updates web)
 set(LUMADEX_PICTURE_SIZES 16 24 32 48 64 96 128)
 set(LUMADEX_THEME_SIZES 16 24 32 48 64)
 set(LUMADEX_THEME_BUTTONS convert infiles infolder)

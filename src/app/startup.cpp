@@ -19,7 +19,7 @@ void CreateStartupTables() {
                  {"OutFolder", 9},    {"OutFormat", 10},   {"FavFolder", 11},   {"ImportFiles", 12},
                  {"ExportFiles", 13}, {"Exit", 14},        {"Copy", 15},        {"Delete", 16},
                  {"SelectAll", 17},   {"Convert", 18},     {"Error", 19},       {"Preferences", 20},
-                 {"CustomConverter", 21}, {"Help", 22},    {"Email", 25},       {"Web", 26},
+                 {"CustomConverter", 21}, {"Help", 22},    {"Preview", 23},     {"Email", 25},       {"Web", 26},
                  {"Updates", 27},     {"About", 28}};
     ToolbarIcons.clear();
     for (const auto& [name, number] : MenuIcons) ToolbarIcons[name] = number + 24;

@@ -1,6 +1,6 @@
 // The thumbnail command. The picture is decoded and reduced at once to fit SIZE x SIZE (never
 // enlarged) and written as a PNG with the keys of the freedesktop thumbnail cache: the input's
-// URI and modification time and the picture's own width and height. The output is written
+// URI, modification time, size and type, and the picture's own width and height. The output is written
 // through the descriptor of a new file and moved into place only when complete, so a failed run
 // leaves no file and a link planted at the output name is never followed.
 #include "app/thumbnail_command.h"
@@ -82,6 +82,8 @@ int RunThumbnailCommand(const std::vector<std::string>& parameters) {
                                                           {"Thumb::MTime", std::to_string(info.st_mtime)},
                                                           {"Thumb::Image::Width", std::to_string(thumbnail.width)},
                                                           {"Thumb::Image::Height", std::to_string(thumbnail.height)},
+                                                          {"Thumb::Size", std::to_string(info.st_size)},
+                                                          {"Thumb::Mimetype", "image/vnd.zbrush.pcx"},
                                                           {"Software", "lumadex"}});
     if (png.empty() || !WriteFileReplacing(output, png)) return Refuse("cannot write " + output);
     return 0;

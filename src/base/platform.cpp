@@ -159,10 +159,10 @@ void ReleaseInstanceGuard() {
     GuardFd = -1;
 }
 
-void OrderlyEnd() {
+void OrderlyEnd(int exitCode) {
     std::fflush(stdout);
     ReleaseInstanceGuard();
-    std::_Exit(0);
+    std::_Exit(exitCode);
 }
 
 std::int64_t FileModificationTime(const std::string& path) {

@@ -37,8 +37,8 @@ enum class GuardState {
 };
 GuardState AcquireInstanceGuard(const std::string& name);
 void ReleaseInstanceGuard();
-// Shuts down what the run started and ends the process with exit code 0.
-[[noreturn]] void OrderlyEnd();
+// Shuts down what the run started and ends the process with the exit code.
+[[noreturn]] void OrderlyEnd(int exitCode = 0);
 
 // Last-modification time of a file in seconds (local-time convention of LocalNow), or -1.
 std::int64_t FileModificationTime(const std::string& path);

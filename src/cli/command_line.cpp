@@ -162,7 +162,7 @@ void RunCommandLine() {
         SetConsoleTitle(MakeTitle());
         PrintLine("Error: " + pass.error);
         if (pass.pause) WaitForKeyPress();
-        OrderlyEnd();
+        OrderlyEnd(1);
     }
     if (!Job.consoleMode) return;
 
@@ -173,10 +173,10 @@ void RunCommandLine() {
         PrintLine(MakerWebsite);
         PrintLine(" ");
     }
-    RunConsoleConversion(pass.quiet);
+    const int exitCode = RunConsoleConversion(pass.quiet);
     if (pass.pause) {
         PrintLine("Press any key to exit.");
         WaitForKeyPress();
     }
-    OrderlyEnd();
+    OrderlyEnd(exitCode);
 }

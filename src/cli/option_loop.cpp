@@ -4,6 +4,8 @@
 #include "cli/command_line.h"
 #include "cli/options.h"
 #include "cli/profile.h"
+#include "base/text.h"
+#include "engine/batch.h"
 #include "engine/job.h"
 
 namespace {
@@ -23,6 +25,11 @@ bool TakeCoreValue(const std::string& name, std::size_t& i, std::string& value) 
     }
     return !value.empty() && value[0] != '-';
 }
+
+// A parameter that is not an option, or a lone "-".
+bool IsInputParameter(std::size_t i) {
+    return OptionName(i).empty() || TrimChars(ProgramParameters[i], " ") == "-";
+}
 }  // namespace
 
 OptionPass ReadOptionParameters() {
@@ -33,8 +40,25 @@ OptionPass ReadOptionParameters() {
         std::string value;
         if (name == "-I" || name == "--INPUT") {
             Job.consoleMode = 1;
-            if (TakeCoreValue(name, i, value)) Job.commandLineInput = value;
-            else pass.error = MissingValue;
+            if (!TakeCoreValue(name, i, value) && value != "-") {
+                pass.error = MissingValue;
+                continue;
+            }
+            Batch.inputs.push_back(value);
+            // After -i, every parameter up to the next option is an input too (what the shell
+            // makes of "-i *.pcx"); a lone "-" is the list on standard input.
+            if (name == "-I") {
+                while (i + 1 < ProgramParameters.size() && IsInputParameter(i + 1)) {
+                    ++i;
+                    if (!OptionValue(i).empty()) Batch.inputs.push_back(OptionValue(i));
+                }
+            }
+            if (Job.commandLineInput.empty()) Job.commandLineInput = Batch.inputs.front();
+        } else if (name == "-J") {
+            if (TakeCoreValue(name, i, value))
+                ApplyAdvancedOption(*FindAdvancedOption("--JOBS", OptionSource::CommandLine), value, OptionSource::CommandLine);
+            else
+                pass.error = MissingValue;
         } else if (name == "-O" || name == "--OUTPUT") {
             if (TakeCoreValue(name, i, value)) Job.currentOutputFolder = value;
             else pass.error = MissingValue;

@@ -7,6 +7,7 @@
 
 #include "settings/keywords.h"
 #include "cli/value_readers.h"
+#include "engine/batch.h"
 #include "settings/settings.h"
 
 namespace {
@@ -141,6 +142,12 @@ std::vector<AdvancedOption> BuildTable() {
         keyword("--FILE-TIMESTAMP", KwFileTimestamp, &adv.fileTimestamp),
         number("--FILE-TIMESTAMP-CUSTOM", &adv.customTimestamp),
         flag("--NO-SUBFOLDERS", {{&adv.keepSubfolders, 0}}),
+        // Batch runs: on the command line only, into the batch options rather than the settings.
+        AdvancedOption{"--JOBS", F::Number, -1, &Batch.jobs, {{&Batch.jobsGiven, 1}}, OptionPlace::CommandLineOnly},
+        AdvancedOption{"--DRY-RUN", F::Flag, -1, std::monostate{}, {{&Batch.dryRun, 1}}, OptionPlace::CommandLineOnly},
+        AdvancedOption{"--SKIP-EXISTING", F::Flag, -1, std::monostate{}, {{&Batch.skipExisting, 1}},
+                       OptionPlace::CommandLineOnly},
+        AdvancedOption{"--MEMORY", F::Text, -1, &Batch.memoryText, {}, OptionPlace::CommandLineOnly},
     };
     return table;
 }

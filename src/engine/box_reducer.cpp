@@ -120,8 +120,10 @@ void Expand(const PcxLayout& layout, const std::uint8_t* line, std::uint8_t* pix
     }
 }
 
-std::uint8_t Average(std::uint64_t sum, std::uint64_t total) {
-    return static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (sum + total / 2) / total));
+// sum / total rounded, by the reciprocal of total (a division for every byte would cost more
+// than the rest of a small thumbnail).
+std::uint8_t Average(std::uint64_t sum, double reciprocal) {
+    return static_cast<std::uint8_t>(std::min(255.0, static_cast<double>(sum) * reciprocal + 0.5));
 }
 
 // Writes small row r from the sums gathered for it.
@@ -134,15 +136,16 @@ void Emit(BoxReducer& r, unsigned row) {
     for (unsigned c = 0; c < picture.width; ++c, out += picture.channels) {
         const std::uint64_t total = r.across.total[c] * r.down.total[row];
         if (total == 0) continue;
+        const double reciprocal = 1.0 / static_cast<double>(total);
         if (r.sums == 1) {
             const std::uint64_t ones = std::min(sums[c], total);
-            const PcxRgb zero = r.layout.colours[0], one = r.layout.colours[1];
-            out[0] = Average(zero.r * (total - ones) + one.r * ones, total);
-            out[1] = Average(zero.g * (total - ones) + one.g * ones, total);
-            out[2] = Average(zero.b * (total - ones) + one.b * ones, total);
+            const PcxRgb zero = r.twoColours[0], one = r.twoColours[1];
+            out[0] = Average(zero.r * (total - ones) + one.r * ones, reciprocal);
+            out[1] = Average(zero.g * (total - ones) + one.g * ones, reciprocal);
+            out[2] = Average(zero.b * (total - ones) + one.b * ones, reciprocal);
             continue;
         }
-        for (unsigned k = 0; k < picture.channels; ++k) out[k] = Average(sums[c * r.sums + kOrder[k]], total);
+        for (unsigned k = 0; k < picture.channels; ++k) out[k] = Average(sums[c * r.sums + kOrder[k]], reciprocal);
     }
 }
 
@@ -150,7 +153,7 @@ void Emit(BoxReducer& r, unsigned row) {
 
 void StartReducing(BoxReducer& r, const PcxLayout& layout, unsigned width, unsigned height) {
     r.layout = layout;
-    if (r.layout.bits == 1 && r.layout.colours.size() < 2) r.layout.colours.resize(2, PcxRgb{0, 0, 0});
+    for (std::size_t i = 0; i < 2; ++i) r.twoColours[i] = i < layout.colours.size() ? layout.colours[i] : PcxRgb{0, 0, 0};
     r.across = MakeBoxAxis(layout.width, width);
     r.down = MakeBoxAxis(layout.height, height);
     r.sums = layout.bits == 1 ? 1 : layout.bits == 32 ? 4 : 3;

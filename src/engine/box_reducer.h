@@ -42,6 +42,7 @@ struct BoxReducer {
     PcxLayout layout;
     BoxAxis across, down;
     unsigned sums;                        // sums per small pixel: 1 (ones of a 1-bit line), 3 or 4
+    PcxRgb twoColours[2];                 // of a 1-bit picture
     std::vector<std::uint8_t> expanded;   // an indexed line as 24-bit pixels
     std::vector<std::uint64_t> line;      // the current big line summed across
     std::vector<std::uint64_t> rows[2];   // sums of the small row being gathered and the next

@@ -1,21 +1,25 @@
 // The console conversion run: checks the input, the output folder and the settings, prints the
-// debug listing, queues the input, runs the worker and prints the outcome.
+// debug listing, walks and plans the inputs, runs the batch and prints the outcome and summary.
 #include "engine/console_run.h"
 #include "base/text.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "base/platform.h"
 #include "settings/keywords.h"
+#include "engine/batch.h"
 #include "engine/drawing.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
+#include "engine/interrupt.h"
 #include "engine/mask_check.h"
 #include "engine/output_depth.h"
+#include "engine/progress_line.h"
 #include "engine/steps.h"
 #include "engine/watermark_check.h"
 #include "engine/worker.h"
@@ -47,10 +51,13 @@ std::string TwoDecimals(float value) {
 
 std::string Num(long long value) { return std::to_string(value); }
 
-// Prints "Error: " lines and ends the run early.
+// More workers than this gain nothing on any machine and only cost memory.
+constexpr int kMostJobs = 1024;
+
+// Prints "Error: " lines and ends the run early: the run was refused.
 int Fail(const std::string& reason) {
     PrintLine("Error: " + reason);
-    return 0;
+    return ExitRefused;
 }
 
 // Frees the watermark font on every way out once it was loaded.
@@ -74,32 +81,41 @@ int RunConsoleConversion(bool quiet) {
     const ConversionSettings& s = Settings;
 
     Say(GetText("General", "Preparing"));
-    Debug("Input: " + Job.commandLineInput);
+    std::vector<std::string> inputs = Batch.inputs;
+    if (inputs.empty()) inputs.push_back(Job.commandLineInput);
+    for (const std::string& input : inputs) Debug("Input: " + input);
 
-    // The input.
-    if (NameExtension(Job.commandLineInput).empty()) {
+    // The input. One file named alone is checked as it always was; a folder, a list on standard
+    // input and several inputs are walked below, where each path that fails gets a line.
+    const bool lone = inputs.size() == 1 && inputs.front() != "-" && FileSize(inputs.front()) != -2;
+    if (lone && NameExtension(Job.commandLineInput).empty()) {
         Job.commandLineInput.clear();
         return Fail("Invalid input file");
     }
-    Job.inputPath = Job.commandLineInput;
+    Job.inputPath = inputs.front();
     Job.commandLineInput.clear();
-    if (FileSize(Job.inputPath) <= 0) return Fail("Invalid input file");
+    if (lone && FileSize(Job.inputPath) <= 0) return Fail("Invalid input file");
 
     // The output folder. Without -o the output goes beside the input, whose folder is taken
     // against the current directory; an explicit relative folder is below the program folder.
-    if (Job.currentOutputFolder.empty()) {
+    // Each input of a batch without -o has its output beside it (made by the plan); the folder
+    // of the first is checked here.
+    const bool besideInputs = Job.currentOutputFolder.empty();
+    std::string outputFolder = Job.currentOutputFolder;
+    if (besideInputs) {
         const std::string inputFolder = Job.inputPath.substr(0, Job.inputPath.rfind('/') + 1);
-        Job.currentOutputFolder = inputFolder.starts_with("/") ? inputFolder : CurrentDirectory() + inputFolder;
+        outputFolder = inputFolder.starts_with("/") ? inputFolder : CurrentDirectory() + inputFolder;
     }
-    Debug("Output: " + Job.currentOutputFolder);
-    if (Job.currentOutputFolder.starts_with("..")) return Fail("Incorrect output folder");
-    if (!Job.currentOutputFolder.starts_with("/")) {
-        std::string relative = Job.currentOutputFolder;
+    Debug("Output: " + outputFolder);
+    if (outputFolder.starts_with("..")) return Fail("Incorrect output folder");
+    if (!outputFolder.starts_with("/")) {
+        std::string relative = outputFolder;
         if (relative.starts_with("./")) relative.erase(0, 2);
-        Job.currentOutputFolder = Job.programFolder + relative;
+        outputFolder = Job.programFolder + relative;
     }
-    if (Job.currentOutputFolder.back() != '/') Job.currentOutputFolder += '/';
-    if (FileSize(Job.currentOutputFolder) != -2) return Fail("Invalid output folder");
+    if (outputFolder.back() != '/') outputFolder += '/';
+    if (FileSize(outputFolder) != -2) return Fail("Invalid output folder");
+    Job.currentOutputFolder = besideInputs ? "" : outputFolder;
 
     // The output format and its settings.
     if (Job.outputExtension.empty()) Job.outputExtension = OutputFormatList.empty() ? "jpg" : OutputFormatList.front();
@@ -212,34 +228,65 @@ int RunConsoleConversion(bool quiet) {
     Debug("Keep Subfolders: " + Num(adv.keepSubfolders));
     if (!FilenameMaskStaysInside(adv.filenameMask)) return Fail("Invalid filename mask");
 
+    // The batch options.
+    if (Batch.jobsGiven && (Batch.jobs < 1 || Batch.jobs > kMostJobs)) return Fail("Invalid jobs value");
+    std::uint64_t budget = DefaultMemoryBudget();
+    if (!Batch.memoryText.empty() && !ReadMemorySize(TrimChars(Batch.memoryText), budget)) return Fail("Invalid memory value");
+
     PrepareOutput();
 
-    // Queue the input; a list file names no picture and queues nothing.
+    // Queue the inputs: files, folders and lists, in the order of their paths.
     Say(GetText("General", "Importing"));
     ResetProgress();
-    const std::string extension = AsciiLower(NameExtension(Job.inputPath));
-    std::int32_t queued = 0;
-    if (extension != "txt" && extension != "lst") queued = AddInputFile(Job.inputPath) ? 1 : 0;
+    ClearInputFiles();
+    std::vector<FileResult> passedOver;
+    for (const std::string& input : inputs) WalkInput(input, passedOver);
+    const auto queued = static_cast<std::int32_t>(InputFiles.size());
     Say(FormatText(GetText("Msg", "Import complete"), Num(queued)));
     if (queued == 0) {
         PrintLine(GetText("Msg", "Conversion is not complete"));
         PrintLine(GetText("Msg", "Empty input files"));
-        return 0;
+        PrintSummary(passedOver);
+        return ExitNoneConverted;
+    }
+
+    // Every output is worked out before the first write.
+    const BatchPlan plan = PlanBatch(budget);
+    if (!plan.error.empty()) return Fail(plan.error);
+    if (Batch.dryRun) {
+        for (const PlannedFile& planned : plan.files) {
+            std::string output = planned.work.outputPath;
+            if (planned.nameAfterDecoding) output += " (named after decoding)";
+            if (!planned.refusal.empty()) output = std::string(planned.skip ? "skipped: " : "refused: ") + planned.refusal;
+            PrintLine(planned.work.inputPath + " -> " + output);
+        }
+        PrintSummary(passedOver);
+        return ExitAllConverted;
     }
 
     Say(GetText("General", "Converting"));
-    std::thread worker = StartConversionWorker();
-    worker.join();
-    std::int32_t converted = 0;
-    {
-        std::lock_guard lock(Progress.mutex);
-        converted = Progress.convertedCount;
-    }
-    if (converted > 0) {
+    RunRequest request;
+    request.jobs = Batch.jobsGiven ? Batch.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    request.memoryBudget = budget;
+    request.debugLines = debug;
+    request.fileDone = ProgressFileDone;
+    StartProgressLine(queued, !quiet);
+    InstallInterruptStop();
+    BatchTotals totals;
+    std::vector<FileResult> results = RunBatch(plan, request, totals);
+    RemoveInterruptStop();
+    EndProgressLine();
+    totals.interrupted = InterruptArrived();
+
+    if (totals.converted > 0 && !totals.interrupted) {
         Say(GetText("Msg", "Conversion complete"));
-        Say(FormatText(GetText("Msg", "Files converted"), Num(converted), Num(queued)));
+        Say(FormatText(GetText("Msg", "Files converted"), Num(totals.converted), Num(queued)));
     } else {
         PrintLine(GetText("Msg", "Conversion is not complete"));
+        if (totals.interrupted) Say(FormatText(GetText("Msg", "Files converted"), Num(totals.converted), Num(queued)));
     }
-    return 0;
+    results.insert(results.begin(), passedOver.begin(), passedOver.end());
+    PrintSummary(results);
+    CountResults(results, totals);
+    return ExitCodeFor(totals);
 }

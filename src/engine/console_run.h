@@ -1,5 +1,6 @@
-// The console conversion run: checks, debug listing, queueing, the worker and the outcome lines.
+// The console conversion run: checks, debug listing, walk, plan and run of the inputs, and the outcome lines.
 #pragma once
 
-// Returns 0 in every case.
+// Returns the exit code: 0 all converted, 1 refused, 2 some failed, 3 none converted, 130 after
+// Ctrl+C (engine/batch.h ExitCode).
 int RunConsoleConversion(bool quiet);

@@ -14,6 +14,7 @@ struct FileWork {
     const ConversionJob* job = &Job;  // output extension and folder; a preview brings its own copy
     std::string inputPath;            // full path of the picture
     std::string relativeSubfolder;    // sub-folder below the folder it was added from, or empty
+    std::string outputFolder;         // folder that receives the output (ends in "/"); empty: the job's
     std::string outputPath;           // the output's full path once named
     std::int32_t counter = 0;         // %n% of this file
     std::int32_t randomNumber = 0;    // %rnd% of this file

@@ -1,4 +1,4 @@
-// The input file map: accepting the file the next run converts.
+// The input file map: accepting the files the next run converts.
 #include "engine/input_files.h"
 #include "base/text.h"
 
@@ -25,13 +25,15 @@ bool AddInputFile(const std::string& path) {
     // A missing path or a folder is not refused here; only a file of exactly 0 bytes.
     if (FileSize(path) == 0) return false;
     if (!IsAllowedInputExtension(AsciiLower(PathExtension(path)))) return false;
-    InputFiles.clear();
     InputFileEntry& entry = InputFiles[path];
     entry.relativeSubfolder = RelativeSubfolder(path, Job.commandLineInput);
+    entry.baseFolder = path.substr(0, path.rfind('/') + 1);
     entry.added = 1;
     if (!Job.consoleMode && InputFileAddedHook) InputFileAddedHook(path);
     return true;
 }
+
+void ClearInputFiles() { InputFiles.clear(); }
 
 std::string RelativeSubfolder(const std::string& file, const std::string& base) {
     if (file.empty() || base.empty()) return "";

@@ -1,4 +1,4 @@
-// The input file map: the file the next run converts (at most one entry).
+// The input file map: the files the next run converts, sorted by path (byte order).
 #pragma once
 
 #include <map>
@@ -7,12 +7,15 @@
 struct InputFileEntry {
     int added = 0;
     std::string relativeSubfolder;  // empty, or ends in "/"
+    std::string baseFolder;         // the folder it was found below (or its own folder), ends in "/"
 };
 
 extern std::map<std::string, InputFileEntry> InputFiles;
 
-// Accepts a file for the next run: not empty, extension allowed. Empties the map first.
+// Accepts a file for the next run: not empty, extension allowed. The map keeps what it held.
 bool AddInputFile(const std::string& path);
+// Empties the map.
+void ClearInputFiles();
 // Window mode shows an accepted file in its main window; console runs leave this empty.
 extern void (*InputFileAddedHook)(const std::string& path);
 // The sub-folder of a file below a base folder, or empty.

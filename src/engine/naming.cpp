@@ -88,8 +88,12 @@ std::string ExpandMask(const std::string& mask, const FileWork& file) {
     return name;
 }
 
+std::string OutputFolderOf(const FileWork& file) {
+    return file.outputFolder.empty() ? file.job->currentOutputFolder : file.outputFolder;
+}
+
 std::string BuildOutputPath(const FileWork& file) {
-    std::string path = file.job->currentOutputFolder;
+    std::string path = OutputFolderOf(file);
     const auto& advanced = file.settings->advanced;
     if (advanced.keepSubfolders == 1) path += file.relativeSubfolder;
     return path + ExpandMask(advanced.filenameMask, file);

@@ -22,7 +22,9 @@ inline constexpr const char* DefaultFilenameMask = "%filename%.%ext%";
 std::string ExpandToken(const std::string& text, const std::string& token, const FileWork& file);
 // The file name a mask gives for the current picture. Literal text of the mask is lower-cased.
 std::string ExpandMask(const std::string& mask, const FileWork& file);
-// The current output folder, the file's relative sub-folder when sub-folders are kept, and the
+// The folder that receives the file's output: its own when set, else the job's.
+std::string OutputFolderOf(const FileWork& file);
+// The file's output folder, its relative sub-folder when sub-folders are kept, and the
 // expanded filename mask.
 std::string BuildOutputPath(const FileWork& file);
 

@@ -38,8 +38,9 @@ inline std::size_t PcxPitch(unsigned width, unsigned bits) {
 }
 
 // Where the decoded lines go, top line first. begin is told the picture's kind once, before any
-// line, and may refuse it; line gives room of at least pitch bytes for line y, which the decoder
-// fills whole (padding cleared) and then passes to lineDone (when set).
+// line, and may refuse it; line gives room of at least pitch bytes for line y, whose every pixel
+// the decoder then writes (and, at 1, 4 and 8 bits, clears the padding) before passing it to
+// lineDone (when set).
 struct PcxLineSink {
     bool (*begin)(void* context, const PcxLayout& layout);
     std::uint8_t* (*line)(void* context, unsigned y);

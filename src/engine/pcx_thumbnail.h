@@ -13,10 +13,11 @@
 // The largest thumbnail side asked for.
 inline constexpr unsigned kMaxThumbnailSize = 4096;
 
-// The most pixels of a picture of more than one bit per pixel that a thumbnail is made of: every
-// pixel is looked at, and a larger one would take over a second. Two-colour pictures are counted
-// a word of 64 pixels at a time and are made whatever their size.
-inline constexpr std::uint64_t kMaxThumbnailPixels = std::uint64_t{1} << 27;
+// The most pixels of a picture of more than one bit per pixel that a thumbnail is made of (67
+// megapixels): every pixel is looked at, and twice as many would take up to a second (16-colour
+// planar files, whose indices are gathered pixel by pixel). Two-colour pictures are counted a
+// word of 64 pixels at a time and are made whatever their size.
+inline constexpr std::uint64_t kMaxThumbnailPixels = std::uint64_t{1} << 26;
 
 struct PcxThumbnail {
     SmallPicture picture;          // fits within size x size

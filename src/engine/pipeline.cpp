@@ -1,6 +1,8 @@
 // The single-image pipeline: the one place where a picture is read and written.
 #include "engine/pipeline.h"
 
+#include <mutex>
+
 #include "engine/job.h"
 #include "engine/mask_check.h"
 #include "engine/naming.h"
@@ -34,8 +36,13 @@ Bitmap RenderPicture(FileWork& file) {
     bitmap = MakeGreyscale(std::move(bitmap), s);
     bitmap = ApplyThreshold(std::move(bitmap), s);
     if (!WorkerCheckpoint(WorkerStep::Adjusted)) return nullptr;
-    bitmap = DrawFrame(std::move(bitmap), finalWidth, finalHeight, s);
-    bitmap = DrawWatermark(std::move(bitmap), finalWidth, finalHeight, file);
+    if (s.frame.doFrame != 0 || s.watermark.doWatermark != 0) {
+        // The drawing module shares its fonts between calls: one picture is drawn at a time.
+        static std::mutex drawing;
+        std::lock_guard lock(drawing);
+        bitmap = DrawFrame(std::move(bitmap), finalWidth, finalHeight, s);
+        bitmap = DrawWatermark(std::move(bitmap), finalWidth, finalHeight, file);
+    }
     if (!WorkerCheckpoint(WorkerStep::Drawn)) return nullptr;
     file.namingWidth = finalWidth;
     file.namingHeight = finalHeight;
@@ -47,7 +54,7 @@ bool ConvertOneImage(FileWork& file) {
     const Bitmap output = RenderPicture(file);
     if (file.namingWidth == 0) return false;
     file.outputPath = BuildOutputPath(file);
-    if (!OutputPathInsideFolder(file.outputPath, Job.currentOutputFolder)) return false;
+    if (!OutputPathInsideFolder(file.outputPath, OutputFolderOf(file))) return false;
     WorkerCheckpoint(WorkerStep::BeforeSave);
     return SaveBitmapReplacing(output.get(), Job.outputFormatId, file.outputPath, SaveFlags(*file.settings));
 }

@@ -1,6 +1,6 @@
 // ResizeImage: rescales the picture to the Transform target width and height, in pixels or
 // percent, optionally keeping its proportions or touching only pictures that reach the target.
-// Also TargetSize and ResizeFilter, the helpers it is built from.
+// Also TargetSize, ResizeTarget and ResizeFilter, the helpers it is built from.
 #include "engine/resize.h"
 
 #include <climits>
@@ -48,21 +48,20 @@ static int ProportionalSide(int target, int longSide, int shortSide) {
     return rounded < 1 ? 1 : static_cast<int>(rounded);
 }
 
-Bitmap ResizeImage(Bitmap bitmap, int width, int height, const ConversionSettings& s) {
-    if (!bitmap) return nullptr;
+bool ResizeTarget(int width, int height, const ConversionSettings& s, int& newWidth, int& newHeight) {
     const auto& transform = s.transform;
-    if (transform.doImageResize == 0) return bitmap;
-    if (width <= 0 || height <= 0) return bitmap;
+    if (transform.doImageResize == 0) return false;
+    if (width <= 0 || height <= 0) return false;
 
     const int targetWidth = TargetSize(transform.imageWidth, transform.imageWidthUnit, width);
     const int targetHeight = TargetSize(transform.imageHeight, transform.imageHeightUnit, height);
-    if (targetWidth <= 0 || targetHeight <= 0) return bitmap;
-    if (targetWidth == width && targetHeight == height) return bitmap;
+    if (targetWidth <= 0 || targetHeight <= 0) return false;
+    if (targetWidth == width && targetHeight == height) return false;
     if (transform.imageResizeType == 1 && width < targetWidth && height < targetHeight)
-        return bitmap;  // large images only, and this one is smaller both ways
+        return false;  // large images only, and this one is smaller both ways
 
-    int newWidth = targetWidth;
-    int newHeight = targetHeight;
+    newWidth = targetWidth;
+    newHeight = targetHeight;
     if (transform.keepAspectRatio == 1) {
         if (width >= height) {
             newHeight = ProportionalSide(targetWidth, width, height);
@@ -70,5 +69,12 @@ Bitmap ResizeImage(Bitmap bitmap, int width, int height, const ConversionSetting
             newWidth = ProportionalSide(targetHeight, height, width);
         }
     }
-    return Bitmap(FreeImage_Rescale(bitmap.get(), newWidth, newHeight, ResizeFilter(transform.imageResizeAlgorithm)));
+    return true;
+}
+
+Bitmap ResizeImage(Bitmap bitmap, int width, int height, const ConversionSettings& s) {
+    if (!bitmap) return nullptr;
+    int newWidth = 0, newHeight = 0;
+    if (!ResizeTarget(width, height, s, newWidth, newHeight)) return bitmap;
+    return Bitmap(FreeImage_Rescale(bitmap.get(), newWidth, newHeight, ResizeFilter(s.transform.imageResizeAlgorithm)));
 }

@@ -2,6 +2,7 @@
 #include "engine/run_state.h"
 
 #include "base/platform.h"
+#include "engine/batch.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
@@ -17,5 +18,6 @@ void ResetRunState() {
     Job.counter = 1;
     PreferencesStartPage = 0;
     InputFiles.clear();
+    ResetBatchOptions();
     BuildAllowedInputExtensions();
 }

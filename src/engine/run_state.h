@@ -5,6 +5,6 @@
 // Start page of the preferences window; consumed once the window has shown it.
 extern int PreferencesStartPage;
 
-// Empties the conversion job (keeping the debug word), restarts the naming values, empties the
-// input file map and rebuilds the allowed input extensions.
+// Empties the conversion job (keeping the debug word) and the batch options, restarts the naming
+// values, empties the input file map and rebuilds the allowed input extensions.
 void ResetRunState();

@@ -1,16 +1,14 @@
-// The conversion worker thread: walks the input file map, converts, names and stamps outputs.
+// The conversion worker thread: plans and converts the input file map with the batch engine.
 #include "engine/worker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <optional>
+#include <unordered_map>
 
-#include "base/platform.h"
-#include "engine/file_work.h"
-#include "engine/input_files.h"
+#include "engine/batch.h"
 #include "engine/job.h"
-#include "engine/pipeline.h"
-#include "settings/settings.h"
 
 ConversionProgress Progress;
 
@@ -27,21 +25,6 @@ struct WorkerGate {
 };
 WorkerGate Gate;
 
-// Gives the output its modification time by Advanced/File Timestamp. Failures are ignored.
-void ApplyTimestamp(const FileWork& file) {
-    switch (file.settings->advanced.fileTimestamp) {
-        case 1: {  // ORIGINAL
-            const std::int64_t original = FileModificationTime(file.inputPath);
-            if (original >= 0) SetFileModificationTime(file.outputPath, original);
-            break;
-        }
-        case 2:  // CUSTOM
-            SetFileModificationTime(file.outputPath, file.settings->advanced.customTimestamp);
-            break;
-        default:  // CURRENT: the time the save gave it
-            break;
-    }
-}
 }  // namespace
 
 void ResetProgress() {
@@ -55,35 +38,38 @@ void ResetProgress() {
 }
 
 int ConversionWorker(void*) {
-    const bool debug = Job.consoleMode && Job.debugWord == "DEBUG";
-    std::int32_t started = 0, converted = 0;
-    // The flag is tested before the map is advanced, so a stop never skips a started input.
-    for (auto entry = InputFiles.begin(); Progress.runFlag != 0 && entry != InputFiles.end(); ++entry) {
-        ++started;
-        FileWork file = FileWorkFromJob(entry->first);
-        file.relativeSubfolder = entry->second.relativeSubfolder;
-        {
-            std::lock_guard lock(Progress.mutex);
-            Progress.currentIndex = started;
-            Progress.currentFile = file.inputPath;
-        }
-        WorkerCheckpoint(WorkerStep::BeforeInput);
-        if (debug) PrintLine("Processing: " + file.inputPath);
-        const bool ok = ConvertOneImage(file);
-        if (debug) {
-            PrintLine("Saving As: " + file.outputPath);
-            PrintLine(ok ? "OK" : "Not OK");
-        }
-        if (!ok) continue;
-        ++converted;
-        Job.randomNumber = NewRandomNumber();
-        ++Job.counter;
-        ApplyTimestamp(file);
+    std::uint64_t budget = DefaultMemoryBudget();
+    if (!Batch.memoryText.empty()) ReadMemorySize(Batch.memoryText, budget);
+    const BatchPlan plan = PlanBatch(budget);
+    if (!plan.error.empty()) {
+        WorkerCheckpoint(WorkerStep::BeforeEnd);
+        std::lock_guard lock(Progress.mutex);
+        Progress.convertedCount = 0;
+        return 0;
     }
-    WorkerCheckpoint(WorkerStep::BeforeEnd);
-    std::lock_guard lock(Progress.mutex);
-    Progress.convertedCount = converted;
+    RunRequest request;
+    request.jobs = Batch.jobsGiven ? Batch.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    request.memoryBudget = budget;
+    request.debugLines = Job.consoleMode && Job.debugWord == "DEBUG";
+    BatchTotals totals;
+    const std::vector<FileResult> results = RunBatch(plan, request, totals);
+    MoveNamingValuesOn(plan, results);
     return 0;
+}
+
+void MoveNamingValuesOn(const BatchPlan& plan, const std::vector<FileResult>& results) {
+    // The next run goes on after the highest number a converted file used, with a new random
+    // number, as after one conversion after another.
+    std::unordered_map<std::string, std::int32_t> counters;
+    for (const PlannedFile& planned : plan.files) counters.emplace(planned.work.inputPath, planned.work.counter);
+    bool any = false;
+    for (const FileResult& result : results) {
+        if (result.outcome != FileOutcome::Converted) continue;
+        const std::int32_t used = counters[result.file];
+        if (used >= Job.counter) Job.counter = used + 1;
+        any = true;
+    }
+    if (any) Job.randomNumber = NewRandomNumber();
 }
 
 std::thread StartConversionWorker(std::atomic<bool>* ended, void (*whenEnded)()) {

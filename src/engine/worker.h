@@ -20,7 +20,8 @@ extern ConversionProgress Progress;
 
 // Clears the progress block for a new run: index 0, no file, count 0, run flag 1, not paused.
 void ResetProgress();
-// The thread procedure: converts every queued input while the run flag allows; returns 0.
+// The thread procedure: plans and converts every queued input with the batch engine while the
+// run flag allows (several at once, within the memory budget); returns 0.
 int ConversionWorker(void* unused);
 // Starts ConversionWorker on its own thread. When given, *ended becomes true once it has returned
 // (the starter's test whether the worker is still running), and then whenEnded runs on the

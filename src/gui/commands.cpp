@@ -13,6 +13,7 @@
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
+#include "gui/preview_window.h"
 #include "gui/queue_list_window.h"
 #include "gui/update_check.h"
 #include "gui/user_manual.h"
@@ -27,6 +28,7 @@ constexpr CommandInfo kCommands[] = {
     {kCommandSelectOutputFolder, "Select Output Folder", nullptr, "OutFolder"},
     {kCommandOutputFormatOptions, "Output Format Options", nullptr, "OutFormat"},
     {kCommandConvert, "Convert", "F5", "Convert"},
+    {kCommandPreview, "Preview", "F6", "Preview"},
     {kCommandCustomConverter, "Custom Converter", nullptr, "CustomConverter"},
     {kCommandPreferences, "Preferences", nullptr, "Preferences"},
     {kCommandManual, "Manual", "F1", "Help"},
@@ -64,6 +66,7 @@ void DispatchCommand(int number) {
         OpenPreferencesWindow();
         break;
     case kCommandConvert: StartConversion(); break;
+    case kCommandPreview: OpenPreviewWindow(); break;
     case kCommandCustomConverter: OpenCustomConverterWindow(); break;
     case kCommandPreferences: OpenPreferencesWindow(); break;
     case kCommandManual: OpenWithShell(UserManualPath()); break;

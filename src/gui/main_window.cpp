@@ -31,6 +31,7 @@
 #include "gui/images.h"
 #include "gui/input_queue.h"
 #include "gui/mnemonics.h"
+#include "gui/preview_window.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
 #include "gui/update_check.h"
@@ -237,19 +238,24 @@ void BuildMainMenu() {
         QMenu* menu = bar->addMenu(WithMnemonic(UiText("Menu", key), menuLetters));
         menu->setAccessibleName(UiText("Menu", key));
         QString itemLetters;
+        std::vector<QAction*> late;
         for (int number : items) {
             if (number < 0) {
                 menu->addSeparator();
                 continue;
             }
             QAction* action = MakeCommandAction(menu, number, true);
-            action->setText(WithMnemonic(action->text(), itemLetters));
+            // Items added in later versions pick their letters after the others, so that the
+            // older items keep the letters their users know.
+            if (number == kCommandPreview) late.push_back(action);
+            else action->setText(WithMnemonic(action->text(), itemLetters));
             menu->addAction(action);
         }
+        for (QAction* action : late) action->setText(WithMnemonic(action->text(), itemLetters));
     };
     addMenu("File", {kCommandNew, -1, kCommandSelectInputFile, kCommandQueuedFiles, kCommandSelectOutputFolder, -1,
                      kCommandExit});
-    addMenu("Converter", {kCommandConvert, -1, kCommandCustomConverter, -1, kCommandPreferences});
+    addMenu("Converter", {kCommandConvert, kCommandPreview, -1, kCommandCustomConverter, -1, kCommandPreferences});
     addMenu("Help", {kCommandManual, -1, kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates, -1,
                      kCommandAbout});
     MainWindow.menuBarHeight = bar->sizeHint().height();
@@ -270,7 +276,7 @@ void BuildMainToolbar() {
     toolbar->setIconSize(QSize(size, size));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const int buttons[] = {kCommandNew, kCommandSelectInputFile, kCommandSelectOutputFolder, -1,
-                           kCommandPreferences, -1, kCommandConvert, -1, kCommandManual,
+                           kCommandPreferences, -1, kCommandConvert, kCommandPreview, -1, kCommandManual,
                            kCommandSendFeedback, kCommandVisitHomepage, kCommandCheckForUpdates};
     for (int number : buttons) {
         if (number < 0) {
@@ -359,6 +365,8 @@ void NewCommand() {
 }
 
 void CloseMainWindow() {
+    // The preview window's frame is kept with the main window's; its work ends here.
+    ClosePreviewWindow();
     QMainWindow* window = MainWindow.window;
     if (window) {
         const Qt::WindowStates state = window->windowState();

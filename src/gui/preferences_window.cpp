@@ -3,6 +3,9 @@
 #include "gui/preferences_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QSlider>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
@@ -21,6 +24,7 @@
 #include "engine/run_state.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/preview_window.h"
 #include "gui/preferences/preferences_rows.h"
 #include "gui/preferences/preferences_table.h"
 #include "gui/preferences/setting_values.h"
@@ -130,9 +134,51 @@ void PlaceWindow(QDialog* window) {
     window->move(std::max(0, centre.x() - window->width() / 2), std::max(0, centre.y() - window->height() / 2));
 }
 
+// The settings as the window shows them now: what OK would store, without storing it.
+ConversionSettings ShownSettings() {
+    const ConversionSettings stored = Settings;
+    for (const PreferencesRowControls& row : Preferences.rows) ReadPreferencesRow(row);
+    ConversionSettings::Adjustment& a = Settings.adjustment;
+    a.doImageColorCorrection =
+        a.imageBrightness != 0 || a.imageContrast != 0 || a.imageGamma != 1.0f || a.imageInvert == 1 ? 1 : 0;
+    ConversionSettings shown = Settings;
+    Settings = stored;
+    return shown;
+}
+
+// While the preview window is open it shows the values of this window, before OK.
+void FollowShownValues() {
+    if (!Preferences.window || !PreviewWindow.window) return;
+    const ConversionSettings shown = ShownSettings();
+    PreviewFollow(&shown);
+}
+
+void WatchForPreview() {
+    const auto changed = [] { FollowShownValues(); };
+    QDialog* window = Preferences.window;
+    for (const PreferencesRowControls& row : Preferences.rows) {
+        for (QWidget* widget : row.Widgets()) {
+            if (auto* list = qobject_cast<QComboBox*>(widget))
+                QObject::connect(list, &QComboBox::currentIndexChanged, window, changed);
+            else if (auto* box = qobject_cast<QCheckBox*>(widget))
+                QObject::connect(box, &QCheckBox::toggled, window, changed);
+            else if (auto* text = qobject_cast<QLineEdit*>(widget))
+                QObject::connect(text, &QLineEdit::textChanged, window, changed);
+            else if (auto* spinner = qobject_cast<QSpinBox*>(widget))
+                QObject::connect(spinner, &QSpinBox::valueChanged, window, changed);
+            else if (auto* slider = qobject_cast<QSlider*>(widget))
+                QObject::connect(slider, &QSlider::valueChanged, window, changed);
+            else if (auto* moment = qobject_cast<QDateTimeEdit*>(widget))
+                QObject::connect(moment, &QDateTimeEdit::dateTimeChanged, window, changed);
+        }
+    }
+}
+
 void ClosePreferencesWindow() {
     QDialog* window = Preferences.window;
     Preferences = PreferencesWindowParts{};
+    // The preview goes back to the stored settings: the new ones after OK, the old ones otherwise.
+    PreviewFollow(nullptr);
     EnableMainWindow();
     if (window) window->deleteLater();
 }
@@ -212,14 +258,25 @@ void BuildPreferencesWindow() {
     Preferences.defaults = MakeButton(window, "Defaults", 10);
     Preferences.ok = MakeButton(window, "OK", 420);
     Preferences.cancel = MakeButton(window, "Cancel", 510);
+    Preferences.preview = MakeButton(window, "Defaults", 100);
+    Preferences.preview->setText(UiText("Preview", "Button"));
+    Preferences.preview->setAccessibleName(Preferences.preview->text());
+    Preferences.preview->setShortcut(QKeySequence(Qt::Key_F6));
+    Preferences.preview->setToolTip(Preferences.preview->text() + " (F6)");
 
     for (PreferencesRowControls& row : Preferences.rows) FillPreferencesRow(row);
     WatchPreferencesRules();
     ApplyPreferencesRules(nullptr);
+    WatchForPreview();
 
     QObject::connect(categories, &QListWidget::currentRowChanged, [](int page) { ShowPreferencesPage(page); });
     QObject::connect(Preferences.defaults, &QPushButton::clicked, [] { ResetToDefaults(); });
     QObject::connect(Preferences.ok, &QPushButton::clicked, [] { AcceptPreferences(); });
+    QObject::connect(Preferences.preview, &QPushButton::clicked, [] {
+        const ConversionSettings shown = ShownSettings();
+        PreviewFollow(&shown);
+        OpenPreviewWindow();
+    });
     QObject::connect(Preferences.cancel, &QPushButton::clicked, window, &QDialog::reject);
     // Cancel, Escape and the close box all end here without reading a control; so do OK and
     // Defaults once they have done their work.
@@ -230,6 +287,7 @@ void BuildPreferencesWindow() {
     ShowPreferencesPage(std::clamp(PreferencesStartPage, 0, kPreferencesPageCount - 1));
     PreferencesStartPage = 0;
     PlaceWindow(window);
+    FollowShownValues();
 }
 
 void ShowPreferencesWindow() {

@@ -52,6 +52,7 @@ struct PreferencesWindowParts {
     QPushButton* defaults = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
+    QPushButton* preview = nullptr;  // opens the preview, which then follows the values shown here
     std::deque<PreferencesRowControls> rows;  // in table order: pages, then their sub-panels
     std::vector<PreferencesPanelControls> panels;
 };

@@ -56,6 +56,12 @@ const std::vector<Binding>& Bindings() {
         {"Window", "X", nullptr, &w.x},
         {"Window", "Y", nullptr, &w.y},
 
+        {"Preview Window", "IsMaximized", nullptr, &s.previewWindow.isMaximized},
+        {"Preview Window", "Width", nullptr, &s.previewWindow.width},
+        {"Preview Window", "Height", nullptr, &s.previewWindow.height},
+        {"Preview Window", "X", nullptr, &s.previewWindow.x},
+        {"Preview Window", "Y", nullptr, &s.previewWindow.y},
+
         {"Interface", "UI Theme", nullptr, &s.interface.uiTheme},
         {"Interface", "UI Size", nullptr, &s.interface.uiSize},
 
@@ -272,7 +278,7 @@ void ApplyUpgrades() {
 
 const char* const kGroupOrder[] = {"General",  "Window", "Interface", "Input",
                                    "Output",   "Transform", "Adjustment", "Frame",
-                                   "Watermark", "Advanced", "File", "Privacy"};
+                                   "Watermark", "Advanced", "File", "Privacy", "Preview Window"};
 
 }  // namespace
 
@@ -315,6 +321,8 @@ void SaveConfiguration() {
         if (group == "Input") formats = &InputFormatList;
         if (group == "Output") formats = &OutputFormatList;
 
+        // The preview window's group appears once the window has been used.
+        if (group == "Preview Window" && (!writeWindow || Settings.previewWindow.width <= 0)) continue;
         writer.BeginGroup(group);
         for (const Binding& binding : Bindings()) {
             if (group != binding.group || binding.format != nullptr) continue;

@@ -61,6 +61,7 @@ void ResetSettings(bool forCommandLine) {
     s.window.y = Centred(DesktopHeight, kDefaultWindowHeight);
     s.window.width = kDefaultWindowWidth;
     s.window.height = kDefaultWindowHeight;
+    s.previewWindow = {};
 
     s.interface.uiTheme = "handdrawn";
     s.interface.uiSize = 2;

@@ -26,6 +26,11 @@ struct ConversionSettings {
         std::int32_t x = 0, y = 0, width = 0, height = 0;
     } window;
 
+    struct PreviewWindow {  // the preview window's frame; width 0 until it was first closed
+        std::uint8_t isMaximized = 0;
+        std::int32_t x = 0, y = 0, width = 0, height = 0;
+    } previewWindow;
+
     struct Interface {
         std::string uiTheme;
         std::int32_t uiSize = 0;

@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/option_loop.h"
 #include "cli/options.h"
+#include "engine/batch.h"
 #include "engine/job.h"
 #include "settings/settings.h"
 
@@ -68,9 +69,48 @@ TEST_F(OptionLoop, CoreOptionsFillTheJob) {
 }
 
 TEST_F(OptionLoop, LaterOptionsOverrideEarlierOnes) {
-    EXPECT_EQ(Read({"-i", "a.pcx", "-i", "b.pcx", "--jpg-quality=80", "--JPG-QUALITY=$50"}).error, "");
-    EXPECT_EQ(Job.commandLineInput, "b.pcx");
+    EXPECT_EQ(Read({"-i", "a.pcx", "--jpg-quality=80", "--JPG-QUALITY=$50"}).error, "");
     EXPECT_EQ(Settings.output.jpgQuality, 0x50);
+}
+
+TEST_F(OptionLoop, InputsAreEveryParameterAfterIUpToTheNextOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> inputs;
+        const char* error;
+    } cases[] = {
+        {{"-i", "a.pcx", "b.pcx", "scans/", "-q"}, {"a.pcx", "b.pcx", "scans/"}, ""},
+        {{"-i", "a.pcx", "-o", "/tmp", "-i", "b.pcx"}, {"a.pcx", "b.pcx"}, ""},
+        {{"-i", "-", "list.txt"}, {"-", "list.txt"}, ""},
+        {{"-i", "a.pcx", "-", "--jobs=2"}, {"a.pcx", "-"}, ""},
+        {{"--input=a.pcx", "b.pcx"}, {"a.pcx"}, ""},  // the long form takes one value
+        {{"-i", "a.pcx", "-i"}, {"a.pcx"}, "Incorrect number of parameters"},
+        {{"-i", "-o", "out"}, {}, "Incorrect number of parameters"},
+    };
+    for (const auto& c : cases) {
+        ResetBatchOptions();
+        Job = ConversionJob{};
+        EXPECT_EQ(Read(c.args).error, c.error) << c.args.front();
+        EXPECT_EQ(Batch.inputs, c.inputs) << c.args.size();
+        if (!c.inputs.empty()) EXPECT_EQ(Job.commandLineInput, c.inputs.front());
+    }
+}
+
+TEST_F(OptionLoop, BatchOptionsFillTheBatchRecord) {
+    ResetBatchOptions();
+    EXPECT_EQ(Read({"-i", "a.pcx", "-j", "3", "--dry-run", "--skip-existing", "--memory=512M"}).error, "");
+    EXPECT_EQ(Batch.jobs, 3);
+    EXPECT_EQ(Batch.jobsGiven, 1);
+    EXPECT_EQ(Batch.dryRun, 1);
+    EXPECT_EQ(Batch.skipExisting, 1);
+    EXPECT_EQ(Batch.memoryText, "512M");
+    ResetBatchOptions();
+    EXPECT_EQ(Read({"-i", "a.pcx", "--JOBS=5"}).error, "");
+    EXPECT_EQ(Batch.jobs, 5);
+    EXPECT_EQ(Read({"-i", "a.pcx", "-j"}).error, "Incorrect number of parameters");
+    EXPECT_EQ(Read({"-i", "a.pcx", "--memory="}).error, "Incorrect number of parameters");
+    // They belong to the command line: a profile does not know them.
+    EXPECT_EQ(FindAdvancedOption("--JOBS", OptionSource::Profile), nullptr);
 }
 
 TEST_F(OptionLoop, ShortFormTakesTheValueOfANameValueParameter) {
@@ -174,8 +214,8 @@ TEST(AdvancedOptionTable, NamesAreUniqueUpperCaseOptions) {
             EXPECT_TRUE(profile.insert(name).second) << name;
         }
     }
-    // The command line knows 102 advanced options besides --PROFILE.
-    EXPECT_EQ(commandLine.size(), 102u);
+    // The command line knows 106 advanced options besides --PROFILE (four of them for batches).
+    EXPECT_EQ(commandLine.size(), 106u);
     EXPECT_EQ(FindAdvancedOption("--FR-SOLID-OPACITY", OptionSource::Profile), nullptr);
     EXPECT_EQ(FindAdvancedOption("--WM-SOLID-OPACITY", OptionSource::CommandLine), nullptr);
 }

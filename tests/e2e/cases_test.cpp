@@ -1,5 +1,6 @@
 // Walks every folder of tests/cases/ and runs it as one test: the folder's parameters, the exact
-// standard output, exit code 0 and the files that must (or must not) exist afterwards.
+// standard output, the exit code (0 unless the folder's exit file says otherwise) and the files
+// that must (or must not) exist afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +82,8 @@ TEST_P(CommandLineCase, Runs) {
     const RunResult result = RunLumadex(args, options);
 
     ASSERT_FALSE(result.timedOut) << "the run did not end";
-    EXPECT_EQ(result.exitCode, 0) << "standard error:\n" << result.err;
+    const int expectedExit = fs::exists(folder / "exit") ? std::stoi(ReadFile((folder / "exit").string())) : 0;
+    EXPECT_EQ(result.exitCode, expectedExit) << "standard error:\n" << result.err;
     EXPECT_EQ(result.out, Substitute(ReadFile((folder / "stdout").string()), work.path(), exe));
 
     if (fs::exists(folder / "files")) {

@@ -68,7 +68,7 @@ TEST(ParameterList, EveryParameterIsReadHoweverLongTheList) {
     args.push_back("-i");
     RunResult result = RunLumadex(args);
     EXPECT_EQ(result.out, "Error: Incorrect number of parameters\n");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
 
     args.back() = "--width=";
     args.insert(args.begin(), {"-i", "a.pcx"});
@@ -80,6 +80,6 @@ TEST(ParameterList, EveryParameterIsReadHoweverLongTheList) {
     late.insert(late.end(), {"-i", "missing.pcx"});
     result = RunLumadex(late);
     EXPECT_EQ(result.out.rfind(MakeTitle() + "\n", 0), 0u) << result.out;
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);  // the missing input refuses the run
 }
 }  // namespace

@@ -68,7 +68,7 @@ TEST(PauseOnTerminal, WaitsForAKeyAfterAnError) {
     ASSERT_EQ(write(t.master, "x", 1), 1);
     EXPECT_TRUE(testing_support::ExitsWithin(t.pid, 2000, status)) << "a key ends the wait";
     if (!WIFEXITED(status)) kill(t.pid, SIGKILL), waitpid(t.pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);  // the refused run's code
     close(t.master);
 }
 

@@ -91,7 +91,7 @@ TEST(ThumbnailCommand, WritesAReducedPngWithTheThumbnailKeys) {
     EXPECT_EQ(BitmapWidth(png), 256u);
     EXPECT_EQ(BitmapHeight(png), 160u);
     const Bitmap whole = LoadPicture(work / name);
-    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 256).get()), 32);
+    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 256).get()), 45);
 
     struct stat info {};
     ASSERT_EQ(stat((work / name).c_str(), &info), 0);
@@ -101,6 +101,8 @@ TEST(ThumbnailCommand, WritesAReducedPngWithTheThumbnailKeys) {
     EXPECT_EQ(texts.at("Thumb::MTime"), std::to_string(info.st_mtime));
     EXPECT_EQ(texts.at("Thumb::Image::Width"), "640");
     EXPECT_EQ(texts.at("Thumb::Image::Height"), "400");
+    EXPECT_EQ(texts.at("Thumb::Size"), std::to_string(info.st_size));
+    EXPECT_EQ(texts.at("Thumb::Mimetype"), "image/vnd.zbrush.pcx");
     // FreeImage reads the same keys.
     FITAG* tag = nullptr;
     ASSERT_TRUE(FreeImage_GetMetadata(FIMD_COMMENTS, png.get(), "Thumb::Image::Width", &tag));
@@ -170,16 +172,23 @@ TEST(ThumbnailCommand, RefusedFilesAndParametersGiveExitOneOneLineAndNoFile) {
 }
 
 // The thumbnail starts nothing of the program around it: no settings file is read or written,
-// no instance lock is taken, and a display is not needed.
-TEST(ThumbnailCommand, TouchesNoSettingsAndTakesNoLock) {
-    TempDir work, config, runtime;
+// no instance lock is taken, a display is not needed, and neither Qt, the window module nor the
+// picture library is loaded (the dynamic loader's own log tells).
+TEST(ThumbnailCommand, TouchesNoSettingsTakesNoLockAndLoadsNoLibraryItNeedsNot) {
+    TempDir work, config, runtime, loaderLog;
     WriteFile(work / "a.pcx", EncodePcx(MakeTestCard(32, 32)));
     std::filesystem::create_directories(config / "Quillon/lumadex");
     WriteFile(config / "Quillon/lumadex/config.ini", "[Options]\nGreyscale=1\n");
     ::chmod(runtime.path().c_str(), 0700);
     RunOptions options;
-    options.env = {{"XDG_CONFIG_HOME", config.path()}, {"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", work.path()}};
+    options.env = {{"XDG_CONFIG_HOME", config.path()}, {"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", work.path()},
+                   {"LD_DEBUG", "libs"}, {"LD_DEBUG_OUTPUT", loaderLog / "ld"}};
     const Thumbnailed t = RunThumbnail(work, "a.pcx", "16", options);
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(loaderLog.path())) loaded += ReadFile(entry.path());
+    EXPECT_NE(loaded.find("libz.so"), std::string::npos) << "the loader's log is read";
+    for (const char* library : {"libQt6", "lumadex-gui", "libfreeimage"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
     EXPECT_EQ(t.run.exitCode, 0) << t.run.err;
     EXPECT_EQ(t.run.err, "");
     EXPECT_TRUE(std::filesystem::is_empty(runtime.path()));
@@ -191,7 +200,7 @@ TEST(ThumbnailCommand, TouchesNoSettingsAndTakesNoLock) {
     ASSERT_TRUE(png);
     // The picture as it is, in colour: no greyscale setting applied.
     const Bitmap whole = LoadPcxFile(work / "a.pcx");
-    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 16).get()), 32);
+    EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 16).get()), 45);
 }
 
 // Hostile files end within a second or so, in a few megabytes, whether they make a thumbnail
@@ -200,7 +209,8 @@ TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
     TempDir work;
     WriteBomb(work / "bomb40000.pcx", 1, 1, 40000, 40000);
     WriteBomb(work / "bomb65535.pcx", 1, 1, 65535, 65535);
-    WriteBomb(work / "rgb-bomb.pcx", 8, 3, 12000, 12000);
+    WriteBomb(work / "rgb-bomb.pcx", 8, 3, 9000, 8000);
+    WriteBomb(work / "planar-bomb.pcx", 1, 4, 8000, 8000);
     PcxPicture uncompressed = MakeTestCard(3000, 2000);
     uncompressed.encoding = 0;
     std::vector<std::uint8_t> card = EncodePcx(uncompressed);
@@ -216,7 +226,8 @@ TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
     };
     for (const Case c : std::vector<Case>{{"bomb40000.pcx", 0, ""},
                                           {"bomb65535.pcx", 0, ""},
-                                          {"rgb-bomb.pcx", 1, "12000 x 12000 pixels is too large"},
+                                          {"rgb-bomb.pcx", 1, "9000 x 8000 pixels is too large"},
+                                          {"planar-bomb.pcx", 0, ""},
                                           {"cut.pcx", 0, ""},
                                           {"tiny-rle.pcx", 1, "not a PCX picture"}}) {
         SCOPED_TRACE(c.name);

@@ -90,7 +90,7 @@ TEST_F(WindowAccessibility, ListsTellTheirChoiceAndMenusOpenByTheirLetters) {
     EXPECT_EQ(menus, expectedMenus);
     const std::map<std::string, std::vector<std::string>> expectedItems = {
         {"File", {"New", "Add Input File...", "Select Output Folder...", "Exit"}},
-        {"Converter", {"Convert", "Find a File Converter...", "Preferences..."}},
+        {"Converter", {"Convert", "Preview...", "Find a File Converter...", "Preferences..."}},
         {"Help",
          {"User Manual...", "Send Feedback", "Visit the Program's Homepage", "Check For a New Version", "About..."}},
     };

@@ -42,18 +42,20 @@ TEST_F(InputFilesTest, AcceptsPcxInAnyCaseAndRefusesOthers) {
     }
 }
 
-TEST_F(InputFilesTest, KeepsOnlyTheLastAcceptedFile) {
+TEST_F(InputFilesTest, KeepsEveryAcceptedFileUntilCleared) {
     const std::string a = Make("a.pcx"), b = Make("b.pcx"), notes = Make("notes.txt"), empty = Make("e.pcx", "");
-    ASSERT_TRUE(AddInputFile(a));
     ASSERT_TRUE(AddInputFile(b));
-    ASSERT_EQ(InputFiles.size(), 1u);
-    EXPECT_EQ(InputFiles.begin()->first, b);
+    ASSERT_TRUE(AddInputFile(a));
+    ASSERT_EQ(InputFiles.size(), 2u);
+    EXPECT_EQ(InputFiles.begin()->first, a);  // sorted by path
     EXPECT_EQ(InputFiles.begin()->second.added, 1);
-    // Refused files leave the queued one in place.
+    EXPECT_EQ(InputFiles.begin()->second.baseFolder, dir.path());
+    // Refused files leave the queued ones in place.
     EXPECT_FALSE(AddInputFile(notes));
     EXPECT_FALSE(AddInputFile(empty));
-    ASSERT_EQ(InputFiles.size(), 1u);
-    EXPECT_EQ(InputFiles.begin()->first, b);
+    EXPECT_EQ(InputFiles.size(), 2u);
+    ClearInputFiles();
+    EXPECT_TRUE(InputFiles.empty());
 }
 
 TEST_F(InputFilesTest, AMissingPathIsNotRefusedBySize) {

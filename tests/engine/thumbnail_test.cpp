@@ -1,5 +1,5 @@
 // Thumbnails: the size a picture is reduced to, the box reduction done while the file is
-// decoded (against FreeImage's box filter on the whole decoded picture), two-colour scans that
+// decoded (against the exact area average of the whole decoded picture), two-colour scans that
 // come out grey, and files that cannot be read.
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST(Thumbnail, WideTallAndOnePixelPicturesKeepTheirShape) {
 }
 
 // Every kind of file the decoder reads, reduced while decoded, against the whole decoded picture
-// reduced by FreeImage's box filter; a picture that fits comes out exactly as decoded.
+// reduced by the exact area average; a picture that fits comes out exactly as decoded.
 TEST(Thumbnail, ReducedWhileDecodedAsTheBoxFilterReducesTheWholePicture) {
     const std::string fixtures = std::string(LUMADEX_SOURCE_DIR) + "/tests/fixtures/pcx/";
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
@@ -120,7 +120,7 @@ TEST(Thumbnail, ReducedWhileDecodedAsTheBoxFilterReducesTheWholePicture) {
             if (width <= size && height <= size)
                 EXPECT_EQ(Psnr(thumbnail.get(), reference.get()), std::numeric_limits<double>::infinity());
             else
-                EXPECT_GT(Psnr(thumbnail.get(), reference.get()), 32);
+                EXPECT_GT(Psnr(thumbnail.get(), reference.get()), 45);
         }
     }
 }

@@ -35,6 +35,7 @@ TEST_F(WorkerTest, TheCounterMovesOnlyAfterASuccess) {
     EXPECT_EQ(Progress.currentIndex, 1);  // started, not converted
     EXPECT_EQ(Job.counter, 1);
 
+    ClearInputFiles();  // the map now holds the good file alone, as a new window run would
     ASSERT_TRUE(AddInputFile(Picture("good.pcx")));
     ResetProgress();
     EXPECT_EQ(RunWorker(), 1);
@@ -91,6 +92,7 @@ TEST_F(WorkerTest, DebugLinesOnlyInConsoleMode) {
     const std::string good = testing::internal::GetCapturedStdout();
     EXPECT_EQ(good, "Processing: " + dir / "d.pcx" + "\nSaving As: " + dir / "d-00002.jpg" + "\nOK\n");
 
+    ClearInputFiles();
     ASSERT_TRUE(AddInputFile(dir / "x.pcx"));
     ResetProgress();
     testing::internal::CaptureStdout();

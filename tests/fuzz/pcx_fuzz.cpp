@@ -1,7 +1,8 @@
 // libFuzzer target for the PCX decoder: the header guard and the decoding of every kind, checked
 // against a plain byte-by-byte decoding for 256-colour and RGB files and against a decoding from
 // small pieces of the file, then the conversions that bring a picture to a depth the JPEG encoder
-// takes.
+// takes. The thumbnail path too: the decoding reduced line by line at a size taken from the
+// input, which must agree with the whole decoding, and its PNG.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "engine/pcx_header.h"
 #include "engine/pcx_palette.h"
 #include "engine/pcx_reader.h"
+#include "engine/pcx_thumbnail.h"
+#include "engine/png_encode.h"
 
 namespace {
 
@@ -108,6 +111,40 @@ void ConvertAndEncode(const Bitmap& bitmap, const std::uint8_t* data, std::size_
     }
 }
 
+// The thumbnail of the same input: made exactly when the decoder reads the file (and its size is
+// within the thumbnail's limit), of the size FitWithin gives; with no reduction its pixels are the
+// decoded picture's colours. Its PNG is made too.
+void CheckThumbnail(const Bitmap& bitmap, const std::uint8_t* data, std::size_t size) {
+    const unsigned side = 1 + (size > 0 ? data[size - 1] : 0) % 300;
+    PcxThumbnail thumbnail;
+    const bool made = ReadPcxThumbnail(data, size, side, thumbnail);
+    if (made != (bitmap && !thumbnail.tooLarge)) std::abort();
+    if (!made) return;
+    unsigned width = 0, height = 0;
+    FitWithin(BitmapWidth(bitmap), BitmapHeight(bitmap), side, width, height);
+    const SmallPicture& p = thumbnail.picture;
+    if (p.width != width || p.height != height || p.pixels.size() != std::size_t{width} * height * p.channels) std::abort();
+    if (EncodePng(p, {{"Thumb::URI", "file:///fuzz.pcx"}}).empty()) std::abort();
+    const unsigned longer = std::max(BitmapWidth(bitmap), BitmapHeight(bitmap));
+    if (static_cast<unsigned long long>(BitmapWidth(bitmap)) * BitmapHeight(bitmap) > kMaxEncodedPixels ||
+        longer > kMaxThumbnailSize)
+        return;
+    PcxThumbnail whole;
+    if (!ReadPcxThumbnail(data, size, longer, whole)) std::abort();
+    const bool alpha = BitmapDepth(bitmap) == 32;
+    const Bitmap colour(alpha ? FreeImage_ConvertTo32Bits(bitmap.get()) : FreeImage_ConvertTo24Bits(bitmap.get()));
+    if (!colour) return;
+    const unsigned channels = alpha ? 4 : 3;
+    constexpr unsigned kOrder[4] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+    for (unsigned y = 0; y < whole.picture.height; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(colour.get(), static_cast<int>(whole.picture.height - 1 - y));
+        for (unsigned x = 0; x < whole.picture.width; ++x)
+            for (unsigned k = 0; k < channels; ++k)
+                if (whole.picture.pixels[(std::size_t{y} * whole.picture.width + x) * channels + k] != line[x * channels + kOrder[k]])
+                    std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Pieces of 1 to 160 bytes, so that codes, runs and lines straddle the ends of pieces.
     if (!SameBitmap(bitmap.get(), ReadPcx(data, size, 1 + size % 160).get())) std::abort();
     ConvertAndEncode(bitmap, data, size);
+    CheckThumbnail(bitmap, data, size);
     return 0;
 }

@@ -112,11 +112,12 @@ TEST_F(MainWindowTest, TheWindowShowsTheTitleMenusAndToolBar) {
     for (QAction* menu : MainWindow.window->menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
             if (!action->shortcut().isEmpty()) keys << shown(action) + "=" + action->shortcut().toString();
-    EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Queued Files...=Ctrl+L", "Exit=Alt+X", "Convert=F5", "User Manual...=F1"}));
+    EXPECT_EQ(keys, QStringList({"New=Ctrl+N", "Queued Files...=Ctrl+L", "Exit=Alt+X", "Convert=F5", "Preview...=F6",
+                                 "User Manual...=F1"}));
     QStringList tips;
     for (QAction* action : MainWindow.toolbar->actions()) tips << (action->isSeparator() ? "-" : action->toolTip());
     EXPECT_EQ(tips, QStringList({"New", "Add Input File...", "Select Output Folder...", "-", "Preferences...", "-",
-                                 "Convert", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
+                                 "Convert", "Preview...", "-", "User Manual...", "Send Feedback", "Visit the Program's Homepage",
                                  "Check For a New Version"}));
     EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(32, 32));  // the default icon size
 }
@@ -151,7 +152,8 @@ TEST_F(MainWindowTest, MenusAndTheirItemsHaveMnemonicLetters) {
     OpenWindow();
     const QStringList expected[] = {
         {"&File", "&New", "&Add Input File...", "&Queued Files...", "&Select Output Folder...", "&Exit"},
-        {"&Converter", "&Convert", "&Find a File Converter...", "&Preferences..."},
+        // Preview came later: it takes a letter the older items leave free.
+        {"&Converter", "&Convert", "P&review...", "&Find a File Converter...", "&Preferences..."},
         {"&Help", "&User Manual...", "&Send Feedback", "&Visit the Program's Homepage", "&Check For a New Version",
          "&About..."},
     };

@@ -71,10 +71,22 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
 
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    // Standard input comes from a file holding the given text, removed at once (the open
+    // descriptor keeps it readable).
+    int input = -1;
+    if (!options.standardInput.empty()) {
+        char name[] = "/tmp/lumadex-input-XXXXXX";
+        input = mkstemp(name);
+        if (input < 0) throw std::runtime_error("mkstemp failed");
+        unlink(name);
+        if (write(input, options.standardInput.data(), options.standardInput.size()) !=
+                static_cast<ssize_t>(options.standardInput.size()) || lseek(input, 0, SEEK_SET) != 0)
+            throw std::runtime_error("cannot write the standard input");
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        const int devnull = open("/dev/null", O_RDONLY);
+        const int devnull = input >= 0 ? input : open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -86,7 +98,9 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    if (input >= 0) close(input);
     RunResult result;
+    bool interrupted = options.interruptOnceExists.empty();
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     char buffer[65536];
@@ -99,7 +113,11 @@ RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& opt
             kill(pid, SIGKILL);
             break;
         }
-        if (poll(fds, 2, remaining) <= 0) continue;
+        if (!interrupted && access(options.interruptOnceExists.c_str(), F_OK) == 0) {
+            kill(pid, SIGINT);
+            interrupted = true;
+        }
+        if (poll(fds, 2, interrupted ? remaining : std::min(remaining, 5)) <= 0) continue;
         for (auto& fd : fds) {
             if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t got = read(fd.fd, buffer, sizeof buffer);
@@ -347,20 +365,72 @@ double Psnr(FIBITMAP* a, FIBITMAP* b) {
 Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size) {
     if (!picture) return nullptr;
     const bool alpha = FreeImage_GetBPP(picture) == 32;
+    const int channels = alpha ? 4 : 3;
     Bitmap full(alpha ? FreeImage_ConvertTo32Bits(picture) : FreeImage_ConvertTo24Bits(picture));
-    const unsigned width = FreeImage_GetWidth(picture), height = FreeImage_GetHeight(picture);
-    if (width <= size && height <= size) return full;
-    const unsigned longer = std::max(width, height);
-    auto scaled = [&](unsigned side) {
-        return std::clamp<unsigned>(static_cast<unsigned>((static_cast<unsigned long long>(side) * size + longer / 2) / longer), 1, size);
+    const int width = static_cast<int>(FreeImage_GetWidth(picture)), height = static_cast<int>(FreeImage_GetHeight(picture));
+    if (width <= static_cast<int>(size) && height <= static_cast<int>(size)) return full;
+    const int longer = std::max(width, height);
+    auto scaled = [&](int side) {
+        return std::clamp(static_cast<int>((static_cast<long long>(side) * size + longer / 2) / longer), 1, static_cast<int>(size));
     };
-    return Bitmap(FreeImage_Rescale(full.get(), static_cast<int>(scaled(width)), static_cast<int>(scaled(height)), FILTER_BOX));
+    const int toWidth = scaled(width), toHeight = scaled(height);
+    Bitmap small(FreeImage_Allocate(toWidth, toHeight, 8 * channels, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    // Each small pixel covers a rectangle of the big picture; every big pixel counts by the area
+    // of it inside that rectangle.
+    const double stepX = static_cast<double>(width) / toWidth, stepY = static_cast<double>(height) / toHeight;
+    for (int y = 0; y < toHeight; ++y) {
+        const double top = y * stepY, bottom = (y + 1) * stepY;
+        BYTE* out = FreeImage_GetScanLine(small.get(), toHeight - 1 - y);
+        for (int x = 0; x < toWidth; ++x) {
+            const double left = x * stepX, right = (x + 1) * stepX;
+            double sums[4] = {}, area = 0;
+            for (int j = static_cast<int>(top); j < std::min(height, static_cast<int>(std::ceil(bottom))); ++j) {
+                const double h = std::min(bottom, j + 1.0) - std::max(top, static_cast<double>(j));
+                const BYTE* line = FreeImage_GetScanLine(full.get(), height - 1 - j);
+                for (int i = static_cast<int>(left); i < std::min(width, static_cast<int>(std::ceil(right))); ++i) {
+                    const double part = h * (std::min(right, i + 1.0) - std::max(left, static_cast<double>(i)));
+                    for (int k = 0; k < channels; ++k) sums[k] += part * line[i * channels + k];
+                    area += part;
+                }
+            }
+            for (int k = 0; k < channels; ++k) out[x * channels + k] = static_cast<BYTE>(std::lround(sums[k] / area));
+        }
+    }
+    return small;
 }
 
 std::string CorpusDir() {
     const std::string dir = LUMADEX_CORPUS_DIR;
     struct stat info {};
     return stat((dir + "/valid").c_str(), &info) == 0 ? dir + "/" : "";
+}
+
+void WriteMonoBomb(const std::string& path, int width, int height) {
+    PcxPicture header;
+    header.bitsPerPixel = 1;
+    header.width = width;
+    header.height = height;
+    std::vector<std::uint8_t> start(128, 0);
+    start[0] = 10;
+    start[1] = 5;
+    start[2] = 1;
+    start[3] = 1;
+    Put16(start, 8, width - 1);
+    Put16(start, 10, height - 1);
+    start[65] = 1;
+    Put16(start, 66, PcxBytesPerLine(header));
+    for (int i = 3; i < 6; ++i) start[16 + i] = 0xFF;  // black and white
+    // One white line: runs of at most 63 bytes of 0xFF.
+    const int lineBytes = PcxBytesPerLine(header);
+    std::vector<std::uint8_t> line;
+    for (int left = lineBytes; left > 0; left -= 63) {
+        line.push_back(static_cast<std::uint8_t>(0xC0 | std::min(left, 63)));
+        line.push_back(0xFF);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    for (int y = 0; y < height; ++y)
+        out.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace testing_support

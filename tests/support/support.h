@@ -30,6 +30,8 @@ struct RunOptions {
     std::map<std::string, std::string> env;     // added to (or replacing) the environment
     std::string executable;                     // empty: the built lumadex
     double timeoutSeconds = 30;
+    std::string standardInput;                  // what the run reads on standard input (else /dev/null)
+    std::string interruptOnceExists;            // when given: Ctrl+C (SIGINT) as soon as this path exists
 };
 
 struct RunResult {
@@ -41,9 +43,9 @@ struct RunResult {
     long peakKilobytes = 0;  // the largest resident size the run reached
 };
 
-// Runs lumadex with the arguments, standard input from /dev/null, and XDG_CONFIG_HOME,
-// XDG_RUNTIME_DIR (mode 0700) and XDG_CACHE_HOME pointing at a private temporary folder unless
-// options.env says otherwise.
+// Runs lumadex with the arguments, standard input from /dev/null (or options.standardInput), and
+// XDG_CONFIG_HOME, XDG_RUNTIME_DIR (mode 0700) and XDG_CACHE_HOME pointing at a private temporary
+// folder unless options.env says otherwise.
 RunResult RunLumadex(const std::vector<std::string>& args, const RunOptions& options = {});
 
 std::string ReadFile(const std::string& path);
@@ -84,6 +86,10 @@ PcxPicture MakePlanar4Pcx(int width, int height, const std::vector<std::uint8_t>
 // A test card: colour bars and a gradient, 24-bit.
 PcxPicture MakeTestCard(int width, int height);
 
+// A 1-bit picture of the given size, white, written line by line in run-length codes (6.4 MB
+// for 40000 x 40000): a small file that decodes to a huge picture.
+void WriteMonoBomb(const std::string& path, int width, int height);
+
 // Loads any picture file FreeImage can read (by its content).
 Bitmap LoadPicture(const std::string& path);
 // Red, green and blue of a pixel, x from the left, y from the top.
@@ -93,8 +99,8 @@ Pixel PixelAt(FIBITMAP* bitmap, int x, int y);
 // (infinity when equal, 0 when the sizes differ).
 double Psnr(FIBITMAP* a, FIBITMAP* b);
 
-// A picture brought to 24 bits (32 with alpha) and reduced with FreeImage's box filter to fit
-// size x size (never enlarged): the reference a thumbnail is compared with.
+// A picture brought to 24 bits (32 with alpha) and reduced to fit size x size (never enlarged) by
+// the exact area average, in floating point: the reference a thumbnail is compared with.
 Bitmap BoxReducedToFit(FIBITMAP* picture, unsigned size);
 
 // The shared PCX corpus, or "" when it is not present.
