@@ -259,4 +259,40 @@ TEST_F(PreviewRenderTest, TheConversionsHoldDoesNotStopThePreview) {
     EXPECT_EQ(done.get(), PreviewFailure::None);
 }
 
+TEST_F(PreviewRenderTest, ARunWaitsForTheFontSlotWhileAPreviewDrawsWithIt) {
+    PreviewRequest request = Request(Input(EncodePcx(PhotoLike(40, 30))));
+    request.settings.watermark.doWatermark = 1;
+    request.settings.watermark.text = "x";
+    request.settings.watermark.font = "Arial";
+    request.settings.watermark.fontSize = 12;
+    // The preview holds the slot while it waits at a checkpoint.
+    std::promise<void> reached, release;
+    std::shared_future<void> released = release.get_future().share();
+    auto preview = std::async(std::launch::async, [&] {
+        return RenderPreview(request, [&](WorkerStep step) {
+                   if (step == WorkerStep::Adjusted) {
+                       reached.set_value();
+                       released.wait();
+                   }
+                   return true;
+               }).failure;
+    });
+    reached.get_future().wait();
+    Settings.watermark = request.settings.watermark;
+    auto run = std::async(std::launch::async, [] {
+        const bool loaded = LoadWatermarkFont();
+        FreeWatermarkFont();
+        return loaded;
+    });
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    release.set_value();
+    EXPECT_EQ(preview.get(), PreviewFailure::None);
+    EXPECT_TRUE(run.get());
+    // While a run holds the slot, the preview says so instead of drawing with the run's font.
+    ASSERT_TRUE(LoadWatermarkFont());
+    EXPECT_EQ(RenderPreview(request).failure, PreviewFailure::FontBusy);
+    FreeWatermarkFont();
+    EXPECT_EQ(RenderPreview(request).failure, PreviewFailure::None);
+}
+
 }  // namespace
