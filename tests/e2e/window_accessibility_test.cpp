@@ -89,7 +89,7 @@ TEST_F(WindowAccessibility, ListsTellTheirChoiceAndMenusOpenByTheirLetters) {
         {"File", "Alt+F"}, {"Converter", "Alt+C"}, {"Help", "Alt+H"}};
     EXPECT_EQ(menus, expectedMenus);
     const std::map<std::string, std::vector<std::string>> expectedItems = {
-        {"File", {"New", "Add Input File...", "Select Output Folder...", "Exit"}},
+        {"File", {"New", "Add Input File...", "Queued Files...", "Select Output Folder...", "Exit"}},
         {"Converter", {"Convert", "Preview...", "Find a File Converter...", "Preferences..."}},
         {"Help",
          {"User Manual...", "Send Feedback", "Visit the Program's Homepage", "Check For a New Version", "About..."}},
