@@ -270,7 +270,7 @@ int RunConsoleConversion(bool quiet) {
     request.memoryBudget = budget;
     request.debugLines = debug;
     request.fileDone = ProgressFileDone;
-    StartProgressLine(queued, !quiet);
+    StartProgressLine(queued, !quiet && !debug);  // debug lines would run into it
     InstallInterruptStop();
     BatchTotals totals;
     std::vector<FileResult> results = RunBatch(plan, request, totals);
