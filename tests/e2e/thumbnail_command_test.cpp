@@ -203,6 +203,12 @@ TEST(ThumbnailCommand, TouchesNoSettingsTakesNoLockAndLoadsNoLibraryItNeedsNot) 
     EXPECT_GT(Psnr(png.get(), BoxReducedToFit(whole.get(), 16).get()), 45);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+const std::string AddressLimit;
+#else
+const std::string AddressLimit = "ulimit -v 131072 && ";
+#endif
+
 // Hostile files end within a second or so, in a few megabytes, whether they make a thumbnail
 // or are refused; the bounds here only catch a run that decodes a whole bomb into memory.
 TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
@@ -231,14 +237,17 @@ TEST(ThumbnailCommand, BombsAndDamagedFilesEndQuicklyInLittleMemory) {
                                           {"cut.pcx", 0, ""},
                                           {"tiny-rle.pcx", 1, "not a PCX picture"}}) {
         SCOPED_TRACE(c.name);
-        // Run with 128 MB of address space: decoding a bomb whole would need gigabytes.
+        // Run with 128 MB of address space: decoding a bomb whole would need gigabytes. The
+        // address sanitizer reserves more than that for itself, so there the resident peak is
+        // the bound.
         RunOptions options;
         options.timeoutSeconds = 20;
         options.executable = "/bin/sh";
         options.workingDirectory = work.path();
-        const RunResult run = RunLumadex({"-c", "ulimit -v 131072 && exec \"$0\" \"$@\"", LUMADEX_EXE, "--thumbnail",
+        const RunResult run = RunLumadex({"-c", AddressLimit + "exec \"$0\" \"$@\"", LUMADEX_EXE, "--thumbnail",
                                           c.name, work / "out.png", "256"},
                                          options);
+        EXPECT_LT(run.peakKilobytes, 128 * 1024);
         const Thumbnailed t{run, FileExists(work / "out.png") ? ReadFile(work / "out.png") : ""};
         ASSERT_FALSE(t.run.timedOut);
         EXPECT_EQ(t.run.exitCode, c.exitCode);
