@@ -11,6 +11,7 @@
 #include "engine/job.h"
 
 ConversionProgress Progress;
+WorkerOutcome LastWorkerOutcome;
 
 namespace {
 // The pause and the test hold. The worker waits on the condition variable at a checkpoint while
@@ -33,6 +34,7 @@ void ResetProgress() {
     Progress.currentFile.clear();
     Progress.convertedCount = 0;
     Progress.runFlag = 1;
+    Progress.doneCount = 0;
     std::lock_guard gate(Gate.mutex);
     Gate.paused = false;
 }
@@ -41,6 +43,7 @@ int ConversionWorker(void*) {
     std::uint64_t budget = DefaultMemoryBudget();
     if (!Batch.memoryText.empty()) ReadMemorySize(Batch.memoryText, budget);
     const BatchPlan plan = PlanBatch(budget);
+    LastWorkerOutcome = WorkerOutcome{plan.error, {}, {}};
     if (!plan.error.empty()) {
         WorkerCheckpoint(WorkerStep::BeforeEnd);
         std::lock_guard lock(Progress.mutex);
@@ -51,9 +54,12 @@ int ConversionWorker(void*) {
     request.jobs = Batch.jobsGiven ? Batch.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     request.memoryBudget = budget;
     request.debugLines = Job.consoleMode && Job.debugWord == "DEBUG";
+    request.fileDone = [](const FileResult&, const PlannedFile&) { ++Progress.doneCount; };
     BatchTotals totals;
-    const std::vector<FileResult> results = RunBatch(plan, request, totals);
+    std::vector<FileResult> results = RunBatch(plan, request, totals);
     MoveNamingValuesOn(plan, results);
+    LastWorkerOutcome.results = std::move(results);
+    LastWorkerOutcome.totals = totals;
     return 0;
 }
 

@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, TheProgressWindowIsModalAndNamedAndShowsTheRunningFile) {
     const ProgressWindowParts& p = ProgressWindow;
     ASSERT_TRUE(p.window);
     EXPECT_EQ(p.window->windowTitle(), "Converting");
-    EXPECT_EQ(p.window->size(), QSize(300, 110));
+    EXPECT_EQ(p.window->size(), QSize(300, 130));
     EXPECT_EQ(p.window->windowModality(), Qt::ApplicationModal);
     EXPECT_FALSE(p.window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(p.window->windowFlags() & Qt::WindowMaximizeButtonHint);
