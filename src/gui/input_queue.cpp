@@ -56,9 +56,11 @@ int WalkPath(const std::string& path, std::vector<PassedOver>& passed, const std
     if (cancel.load()) return 0;
     int found = 0;
     std::vector<FileResult> skipped;
-    if (!WalkInput(path, skipped, [&found](const std::string&) { ++found; }, &cancel))
+    if (!WalkInput(path, skipped, [&found](const std::string&) { ++found; }, &cancel) && skipped.empty())
         passed.push_back({path, "it does not exist or cannot be read"});
-    for (FileResult& result : skipped) passed.push_back({std::move(result.file), std::move(result.reason)});
+    // A file added again is simply queued once.
+    for (FileResult& result : skipped)
+        if (result.reason != "named twice") passed.push_back({std::move(result.file), std::move(result.reason)});
     return found;
 }
 
@@ -168,8 +170,10 @@ void WaitForQueueWalk() {
 }
 
 void CancelQueueWalk() {
+    if (!QueueWalkRunning()) return;
     Walk.cancel = true;
     WaitForQueueWalk();
+    Walk.cancel = false;
 }
 
 void ClearQueue() {
