@@ -45,12 +45,13 @@ TEST(InstanceGuard, ConsoleRunsIgnoreIt_ASecondWindowSaysSo) {
     struct Case {
         std::vector<std::string> args;
         std::string outStart;  // the start of standard output
+        int exitCode;
     };
-    for (const Case& c : {Case{{"-h"}, " \n"}, Case{{"-v"}, "2.7\n"}, Case{{"-i"}, "Error: "},
-                          Case{{"-i", work / "a.pcx", "-q"}, ""}}) {
+    for (const Case& c : {Case{{"-h"}, " \n", 0}, Case{{"-v"}, "2.7\n", 0}, Case{{"-i"}, "Error: ", 1},
+                          Case{{"-i", work / "a.pcx", "-q"}, "", 0}}) {
         const RunResult result = RunLumadex(c.args, options);
         EXPECT_EQ(result.out.rfind(c.outStart, 0), 0u) << c.args[0] << ": " << result.out;
-        EXPECT_EQ(result.exitCode, 0) << c.args[0];
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0];
     }
     EXPECT_TRUE(FileExists(work / "a.jpg")) << "the conversion ran beside the window";
 
