@@ -129,7 +129,12 @@ void ShowResult() {
         EndLoop();
         return;
     }
-    SetRateLine(RateText(Progress.doneCount.load(), p.total, SecondsIntoRun()));
+    // The count is on the line above now; this line keeps the rate the run had.
+    const int done = Progress.doneCount.load();
+    const double seconds = SecondsIntoRun();
+    SetRateLine(done > 0 && seconds > 0.01 ? QString::fromStdString(FormatText(GetText("Dialog", "Files per second"),
+                                                                               QString::number(done / seconds, 'f', 1).toStdString()))
+                                           : QString());
     if (p.stopRequested) {
         SetStatusText(stopped);
         SetTitle(TitleWithProgress(stopped, p.lastRead, p.total));
