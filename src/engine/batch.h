@@ -120,6 +120,15 @@ struct RunRequest {
 // did not reach after a stop are absent).
 std::vector<FileResult> RunBatch(const BatchPlan& plan, const RunRequest& request, BatchTotals& totals);
 
+// What the last run of the conversion worker (engine/worker.h) came to: the plan's refusal, one
+// result per file and the totals. Written by the worker before it ends; read once it has ended.
+struct LastRunRecord {
+    std::string error;
+    std::vector<FileResult> results;
+    BatchTotals totals;
+};
+extern LastRunRecord LastRun;
+
 // After a run: the job's counter goes past the highest number a converted file used, and a new
 // random number is drawn when anything was converted (as one conversion after another does).
 void MoveNamingValuesOn(const BatchPlan& plan, const std::vector<FileResult>& results);

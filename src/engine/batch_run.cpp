@@ -75,7 +75,7 @@ std::string MakeOutputFolders(const std::string& folder, const std::string& path
 
 // Converts one planned file; the reason it failed, or empty.
 std::string ConvertPlanned(RunShared& shared, FileWork& file, bool nameAfterDecoding) {
-    WorkerCheckpoint(WorkerStep::BeforeInput);
+    if (!WorkerCheckpoint(WorkerStep::BeforeInput)) return "abandoned";
     const std::string planned = file.outputPath;
     const Bitmap output = RenderPicture(file);
     file.outputPath.clear();  // no output is named for a picture that cannot be read
@@ -92,9 +92,9 @@ std::string ConvertPlanned(RunShared& shared, FileWork& file, bool nameAfterDeco
     const std::string folder = OutputFolderOf(file);
     if (!OutputPathInsideFolder(file.outputPath, folder)) return "its output name leaves the output folder";
     if (std::string why = MakeOutputFolders(folder, file.outputPath); !why.empty()) return why;
-    WorkerCheckpoint(WorkerStep::BeforeSave);
+    if (!WorkerCheckpoint(WorkerStep::BeforeSave)) return "abandoned";
     errno = 0;
-    if (!SaveBitmapReplacing(output.get(), Job.outputFormatId, file.outputPath, SaveFlags(*file.settings))) {
+    if (!SaveBitmapReplacing(output.get(), file.job->outputFormatId, file.outputPath, SaveFlags(*file.settings))) {
         const int error = errno;
         return "cannot be written" + std::string(error ? std::string(": ") + std::strerror(error) : "");
     }
@@ -121,13 +121,14 @@ void Work(RunShared& shared) {
             if (Progress.runFlag == 0 || shared.next == files.size()) return;
             index = shared.next++;
             const PlannedFile& planned = files[index];
-            if (planned.skip || !planned.refusal.empty()) {
-                FileResult result{planned.work.inputPath, planned.skip ? FileOutcome::Skipped : FileOutcome::Failed,
-                                  planned.refusal};
+            if (planned.skip) {
+                FileResult result{planned.work.inputPath, FileOutcome::Skipped, planned.refusal};
                 if (shared.request.fileDone) shared.request.fileDone(result, planned);
                 shared.results[index] = std::move(result);
-                if (planned.skip) continue;
-            } else {
+                continue;
+            }
+            // A refused picture is never decoded, so it takes no memory.
+            if (planned.refusal.empty()) {
                 bytes = planned.workingBytes;
                 shared.inFlight += bytes;
                 if (shared.inFlight > shared.peak) shared.peak = shared.inFlight;
@@ -151,7 +152,7 @@ void Work(RunShared& shared) {
         std::lock_guard lock(shared.mutex);
         shared.inFlight -= bytes;
         FileResult result{file.inputPath, reason.empty() ? FileOutcome::Converted : FileOutcome::Failed, reason};
-        if (shared.request.fileDone && planned.refusal.empty()) shared.request.fileDone(result, planned);
+        if (shared.request.fileDone) shared.request.fileDone(result, planned);
         shared.results[index] = std::move(result);
         shared.released.notify_all();
     }

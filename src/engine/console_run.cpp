@@ -270,7 +270,7 @@ int RunConsoleConversion(bool quiet) {
     request.memoryBudget = budget;
     request.debugLines = debug;
     request.fileDone = ProgressFileDone;
-    StartProgressLine(queued, !quiet);
+    StartProgressLine(queued, !quiet && !debug);  // debug lines would run into it
     InstallInterruptStop();
     BatchTotals totals;
     std::vector<FileResult> results = RunBatch(plan, request, totals);
@@ -278,7 +278,8 @@ int RunConsoleConversion(bool quiet) {
     EndProgressLine();
     totals.interrupted = InterruptArrived();
 
-    if (totals.converted > 0 && !totals.interrupted) {
+    // A resumed run whose outputs were all kept by --skip-existing is complete too.
+    if (!totals.interrupted && (totals.converted > 0 || ExitCodeFor(totals) == ExitAllConverted)) {
         Say(GetText("Msg", "Conversion complete"));
         Say(FormatText(GetText("Msg", "Files converted"), Num(totals.converted), Num(queued)));
     } else {

@@ -87,9 +87,14 @@ bool EncodePictureToMemory(FIBITMAP* bitmap, int format, int flags, std::vector<
     return EncodeThrough(bitmap, format, flags, io, &sink);
 }
 
-Bitmap DecodePictureFromMemory(const std::vector<std::uint8_t>& bytes, int format) {
+Bitmap DecodePictureFromMemory(const std::vector<std::uint8_t>& bytes, int format, int reducedSide) {
     MemorySource source{bytes, 0};
     FreeImageIO io{SourceRead, SourceWrite, SourceSeek, SourceTell};
-    const int flags = format == FIF_JPEG ? JPEG_ACCURATE : 0;
+    int flags = 0;
+    if (format == FIF_JPEG) {
+        flags = JPEG_ACCURATE;
+        // The decoder takes the size it may reduce to in the flags' upper half.
+        if (reducedSide > 0) flags |= std::min(reducedSide, 0xFFFF) << 16;
+    }
     return Bitmap(FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &io, &source, flags));
 }

@@ -25,3 +25,5 @@ extern ConversionJob Job;
 
 // A pseudo-random whole number from 1 to 99999 (seeded once per process).
 std::int32_t NewRandomNumber();
+// Test hook: restarts the random numbers from a seed, so that a run's numbers can be drawn again.
+void SeedRandomNumbers(std::uint32_t seed);

@@ -155,7 +155,7 @@ PreviewResult RenderPreview(const PreviewRequest& request, const std::function<b
         return Failed(std::move(result), PreviewFailure::EncodeFailed);
     picture.reset();
     result.byteCount = bytes.size();
-    result.output = DecodePictureFromMemory(bytes, job.outputFormatId);
+    result.output = DecodePictureFromMemory(bytes, job.outputFormatId, request.fitWithin);
     if (!result.output) return Failed(std::move(result), PreviewFailure::EncodeFailed);
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return result;

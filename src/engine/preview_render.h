@@ -22,6 +22,10 @@ struct PreviewRequest {
     std::int32_t counter = 1;       // %n% of the file
     std::int32_t randomNumber = 1;  // %rnd% of the file
     bool withInput = false;         // also hand back the input as loaded (the "before" picture)
+    // 0: the output is decoded whole (pixel for pixel what a viewer shows at 1:1). Otherwise the
+    // longer side of the area it is fitted into: the output is decoded at the smallest reduced
+    // scale that still covers it, which is much quicker for a large picture.
+    int fitWithin = 0;
 };
 
 // Why there is no picture; the conversion would refuse or fail for the same reason.

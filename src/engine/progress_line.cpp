@@ -67,10 +67,11 @@ void StartProgressLine(int total, bool shown) {
     Line.start = Line.lastDraw = Clock::now();
 }
 
-void ProgressFileDone(const FileResult&, const PlannedFile& planned) {
+void ProgressFileDone(const FileResult& result, const PlannedFile& planned) {
     std::lock_guard lock(Line.mutex);
     ++Line.done;
-    Line.megapixels += static_cast<double>(planned.work.namingWidth) * planned.work.namingHeight / 1e6;
+    if (result.outcome == FileOutcome::Converted)
+        Line.megapixels += static_cast<double>(planned.work.namingWidth) * planned.work.namingHeight / 1e6;
     if (!Line.shown) return;
     const Clock::time_point now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - Line.start).count();

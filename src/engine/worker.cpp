@@ -11,7 +11,7 @@
 #include "engine/job.h"
 
 ConversionProgress Progress;
-WorkerOutcome LastWorkerOutcome;
+LastRunRecord LastRun;
 
 namespace {
 // The pause and the test hold. The worker waits on the condition variable at a checkpoint while
@@ -43,7 +43,7 @@ int ConversionWorker(void*) {
     std::uint64_t budget = DefaultMemoryBudget();
     if (!Batch.memoryText.empty()) ReadMemorySize(Batch.memoryText, budget);
     const BatchPlan plan = PlanBatch(budget);
-    LastWorkerOutcome = WorkerOutcome{plan.error, {}, {}};
+    LastRun = LastRunRecord{plan.error, {}, {}};
     if (!plan.error.empty()) {
         WorkerCheckpoint(WorkerStep::BeforeEnd);
         std::lock_guard lock(Progress.mutex);
@@ -58,8 +58,8 @@ int ConversionWorker(void*) {
     BatchTotals totals;
     std::vector<FileResult> results = RunBatch(plan, request, totals);
     MoveNamingValuesOn(plan, results);
-    LastWorkerOutcome.results = std::move(results);
-    LastWorkerOutcome.totals = totals;
+    LastRun.totals = totals;
+    LastRun.results = std::move(results);
     return 0;
 }
 

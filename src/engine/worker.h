@@ -22,16 +22,6 @@ struct ConversionProgress {
 
 extern ConversionProgress Progress;
 
-// How the last run of ConversionWorker ended, for the window's result: the plan's refusal (two
-// inputs that would write one output, ...), one result per file and the totals. Written by the
-// worker before it ends, read once it has ended.
-struct WorkerOutcome {
-    std::string planError;
-    std::vector<FileResult> results;
-    BatchTotals totals;
-};
-extern WorkerOutcome LastWorkerOutcome;
-
 // Clears the progress block for a new run: index 0, no file, count 0, run flag 1, not paused.
 void ResetProgress();
 // The thread procedure: plans and converts every queued input with the batch engine while the

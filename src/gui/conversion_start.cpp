@@ -85,9 +85,9 @@ bool PassesChecks() {
 // window when anything failed or was skipped, the paths the walks passed over counted as skipped.
 void ShowRunOutcome() {
     if (QuitRequested()) return;
-    const WorkerOutcome& outcome = LastWorkerOutcome;
-    if (!outcome.planError.empty()) {
-        ShowWarning(QString::fromStdString(outcome.planError));
+    const LastRunRecord& outcome = LastRun;
+    if (!outcome.error.empty()) {
+        ShowWarning(QString::fromStdString(outcome.error));
         return;
     }
     std::vector<FileResult> results;

@@ -107,8 +107,8 @@ void BuildHeader(QDialog* window) {
     Preferences.title->setFont(font);
 }
 
-QPushButton* MakeButton(QDialog* window, const char* key, int x) {
-    auto* button = new QPushButton(UiText("Dialog", key), window);
+QPushButton* MakeButton(QDialog* window, const QString& text, int x) {
+    auto* button = new QPushButton(text, window);
     button->setGeometry(x, 315, 80, 25);
     // No button is the default: Enter ends the typing in a spinner and does nothing else.
     button->setAutoDefault(false);
@@ -255,11 +255,10 @@ void BuildPreferencesWindow() {
     for (const PreferencesPage& page : PreferencesPages()) categories->addItem(UiText("Preferences", page.title));
     BuildHeader(window);
     BuildPages(window);
-    Preferences.defaults = MakeButton(window, "Defaults", 10);
-    Preferences.ok = MakeButton(window, "OK", 420);
-    Preferences.cancel = MakeButton(window, "Cancel", 510);
-    Preferences.preview = MakeButton(window, "Defaults", 100);
-    Preferences.preview->setText(UiText("Preview", "Button"));
+    Preferences.defaults = MakeButton(window, UiText("Dialog", "Defaults"), 10);
+    Preferences.ok = MakeButton(window, UiText("Dialog", "OK"), 420);
+    Preferences.cancel = MakeButton(window, UiText("Dialog", "Cancel"), 510);
+    Preferences.preview = MakeButton(window, UiText("Preview", "Button"), 100);
     Preferences.preview->setAccessibleName(Preferences.preview->text());
     Preferences.preview->setShortcut(QKeySequence(Qt::Key_F6));
     Preferences.preview->setToolTip(Preferences.preview->text() + " (F6)");

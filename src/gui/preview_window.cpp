@@ -7,7 +7,6 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "engine/drawing.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "gui/main_window.h"
@@ -31,14 +32,14 @@
 #include "gui/progress_window.h"
 #include "gui/screen_fit.h"
 #include "gui/ui_text.h"
-#include "engine/drawing.h"
 #include "settings/format_lists.h"
 
 PreviewWindowParts PreviewWindow;
 
 namespace {
+bool NeedsLargerDecode();
 
-constexpr int kChangePause = 40;   // ms of quiet before a change is rendered
+constexpr int kChangePause = 15;   // ms of quiet before a change is rendered: one burst of changes
 constexpr int kBusyAfter = 150;    // ms before the busy line appears
 constexpr int kRunRetry = 300;     // ms between looks whether a conversion run has ended
 constexpr int kDefaultWidth = 640, kDefaultHeight = 520;
@@ -72,9 +73,8 @@ protected:
             painter.drawImage(area.topLeft(), *image_, area);
             return;
         }
-        const QSize target = image_->size().boundedTo(size()).expandedTo(QSize(1, 1)) == image_->size()
-                                 ? image_->size()
-                                 : image_->size().scaled(size(), Qt::KeepAspectRatio);
+        const bool fits = image_->width() <= width() && image_->height() <= height();
+        const QSize target = fits ? image_->size() : image_->size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (target != image_->size() && scaled_.size() != target)
             scaled_ = image_->scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         const QImage& shown = target == image_->size() ? *image_ : scaled_;
@@ -82,6 +82,11 @@ protected:
     }
 
     void mouseDoubleClickEvent(QMouseEvent*) override { SetPreviewActualSize(!PreviewWindow.actual); }
+
+    // A fitted picture decoded at a reduced scale is rendered again when the area outgrows it.
+    void resizeEvent(QResizeEvent*) override {
+        if (!PreviewWindow.actual && NeedsLargerDecode()) PreviewSettingsChanged();
+    }
 
 private:
     const QImage* image_ = nullptr;
@@ -93,6 +98,14 @@ QAccessibleInterface* PictureAccessible(const QString&, QObject* object) {
     if (object && object->isWidgetType() && object->objectName() == "PreviewPicture")
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;
+}
+
+// The longer side, in pixels of the screen, of the area a fitted picture is shown in.
+int FitSide() {
+    const QWidget* area = PreviewWindow.scroll ? PreviewWindow.scroll->viewport() : nullptr;
+    if (!area) return 0;
+    const qreal ratio = area->devicePixelRatioF();
+    return std::max(1, static_cast<int>(std::max(area->width(), area->height()) * ratio));
 }
 
 PreviewCanvas* Canvas() { return static_cast<PreviewCanvas*>(PreviewWindow.picture); }
@@ -115,12 +128,16 @@ std::string InputBoxPath() {
     return Job.inputPath;
 }
 
-// The queue: the input box's file first (when it is not queued already), then the input file map.
+// The files Convert would convert: the input box's file; with several files queued, the input
+// box's file first (when it is not queued already), then the input file map. (With one file the
+// map only remembers the last file added, which the input box may have replaced since.)
 std::vector<std::string> QueuedFiles() {
-    std::vector<std::string> files;
     const std::string box = InputBoxPath();
-    if (!box.empty() && !InputFiles.contains(box)) files.push_back(box);
-    for (const auto& [path, entry] : InputFiles) files.push_back(path);
+    std::vector<std::string> files;
+    if (!box.empty()) files.push_back(box);
+    if (InputFiles.size() <= 1) return files;
+    for (const auto& [path, entry] : InputFiles)
+        if (path != box) files.push_back(path);
     return files;
 }
 
@@ -205,6 +222,14 @@ void ShowCurrentImage() {
     PreviewWindow.next->setEnabled(PreviewWindow.index + 1 < static_cast<int>(PreviewWindow.files.size()));
 }
 
+bool NeedsLargerDecode() {
+    const QImage& shown = PreviewWindow.after;
+    if (shown.isNull() || PreviewWindow.outputSize.isEmpty()) return false;
+    const int decoded = std::max(shown.width(), shown.height());
+    const int whole = std::max(PreviewWindow.outputSize.width(), PreviewWindow.outputSize.height());
+    return decoded < whole && decoded < FitSide();
+}
+
 void Delivered(const std::shared_ptr<PreviewOutcome>& outcome, const std::string& path, const std::string& extension,
                const std::string& folder) {
     if (!PreviewWindow.window || outcome->number != PreviewWindow.waitingFor) return;
@@ -213,6 +238,8 @@ void Delivered(const std::shared_ptr<PreviewOutcome>& outcome, const std::string
     PreviewWindow.busy->hide();
     ++PreviewWindow.delivered;
     PreviewWindow.after = outcome->after;
+    PreviewWindow.outputSize = QSize(outcome->result.outputWidth, outcome->result.outputHeight);
+    if (!outcome->before.isNull()) PreviewWindow.inputSize = QSize(outcome->result.inputWidth, outcome->result.inputHeight);
     PreviewWindow.shownPath = path;
     if (!outcome->before.isNull()) {
         PreviewWindow.before = outcome->before;
@@ -253,6 +280,8 @@ void RequestPreview() {
     request.counter = std::max(Job.counter, 1);
     request.randomNumber = Job.randomNumber;
     request.withInput = PreviewWindow.showBefore && PreviewWindow.beforePath != request.inputPath;
+    // A fitted view needs the output only as large as the area: decoded at a reduced scale.
+    request.fitWithin = PreviewWindow.actual ? 0 : FitSide();
     // The drawing module starts on the main thread, before a thread draws with it.
     if (request.settings.watermark.doWatermark != 0 || request.settings.frame.doFrame != 0) {
         std::string why;
@@ -286,10 +315,22 @@ QRect InitialFrame() {
     const auto& stored = Settings.previewWindow;
     if (stored.width > 0 && stored.height > 0) return FitStoredFrame(stored.x, stored.y, stored.width, stored.height);
     QPoint at(100, 100);
-    if (MainWindow.window) at = MainWindow.window->frameGeometry().topRight() + QPoint(10, 0);
-    QRect frame = FitStoredFrame(at.x(), at.y(), kDefaultWidth, kDefaultHeight);
-    // Where there is no room on the right, as far right as the screen allows.
+    int width = kDefaultWidth;
     const QScreen* screen = MainWindow.window ? MainWindow.window->screen() : QGuiApplication::primaryScreen();
+    if (MainWindow.window && screen) {
+        // On the side of the main window with more room, narrower when that makes it fit there.
+        const QRect main = MainWindow.window->frameGeometry(), area = screen->availableGeometry();
+        constexpr int gap = 10, narrowest = 320;
+        const int right = area.right() - main.right() - gap, left = main.left() - area.left() - gap;
+        const bool onRight = right >= left;
+        const int room = onRight ? right : left;
+        if (room >= narrowest) width = std::min(width, room);
+        at = QPoint(onRight ? main.right() + gap : main.left() - gap - width, main.top());
+    } else if (MainWindow.window) {
+        at = MainWindow.window->frameGeometry().topRight() + QPoint(10, 0);
+    }
+    QRect frame = FitStoredFrame(at.x(), at.y(), width, kDefaultHeight);
+    // Where there is no room beside it, as far to that side as the screen allows.
     if (screen) {
         const QRect area = screen->availableGeometry();
         if (frame.right() > area.right()) frame.moveRight(area.right());
@@ -482,6 +523,12 @@ void SetPreviewActualSize(bool actual) {
     PreviewWindow.actual = actual;
     PreviewWindow.scroll->setWidgetResizable(!actual);
     ShowCurrentImage();
+    // 1:1 shows the output decoded whole, and the input whole.
+    if (!actual) return;
+    const bool inputReduced = !PreviewWindow.before.isNull() && PreviewWindow.before.size() != PreviewWindow.inputSize;
+    if (inputReduced) PreviewWindow.beforePath.clear();
+    if (inputReduced || (PreviewWindow.after.size() != PreviewWindow.outputSize && !PreviewWindow.outputSize.isEmpty()))
+        RequestPreview();
 }
 
 QString PreviewInfoText() { return PreviewWindow.info ? PreviewWindow.info->text() : QString(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -34,8 +35,10 @@ struct PreviewWindowParts {
 
     std::vector<std::string> files;  // the queue: the input box's file, then the input file map
     int index = 0;                   // the file on show
-    QImage after;                    // the output of the file on show
-    QImage before;                   // its input, once asked for
+    QImage after;                    // the output of the file on show (reduced when fitted)
+    QSize outputSize;                // its size as written
+    QImage before;                   // its input, once asked for (reduced when fitted)
+    QSize inputSize;                 // the input's own size
     std::string beforePath;          // the file the input image belongs to
     std::string shownPath;           // the file the output image belongs to
     bool showBefore = false;

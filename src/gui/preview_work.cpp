@@ -33,6 +33,16 @@ struct WorkState {
     std::optional<WorkerStep> holdAt;
     std::optional<WorkerStep> heldAt;  // where the thread waits for ReleasePreviewWork
     std::thread thread;
+    // A thread still running when the program ends is stopped rather than left to abort it.
+    ~WorkState() {
+        {
+            std::lock_guard lock(mutex);
+            quitting = true;
+            holdAt.reset();
+            changed.notify_all();
+        }
+        if (thread.joinable()) thread.join();
+    }
 };
 WorkState Work;
 
@@ -86,6 +96,11 @@ void WorkLoop() {
         outcome->result.output.reset();
         outcome->before = ImageFromBitmap(outcome->result.input.get());
         outcome->result.input.reset();
+        // A fitted view shows the input no larger than the area either, so that painting a very
+        // large input never holds up the main thread.
+        const int side = job.request.fitWithin;
+        if (side > 0 && std::max(outcome->before.width(), outcome->before.height()) > side)
+            outcome->before = outcome->before.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (outcome->result.failure == PreviewFailure::Cancelled) continue;
         Deliver(job, std::move(outcome));
     }

@@ -121,7 +121,7 @@ void ShowResult() {
         p.lastRead = Progress.currentIndex;
     }
     const QString stopped = UiText("Msg", "Conversion is not complete");
-    if (!LastWorkerOutcome.planError.empty()) {
+    if (!LastRun.error.empty()) {
         // Refused before anything was written: the window goes at once and the reason follows.
         SetStatusText(stopped);
         p.planRefused = true;
@@ -252,7 +252,7 @@ void OpenProgressWindow() {
     window->setFocus();
 
     ResetProgress();
-    LastWorkerOutcome = WorkerOutcome{};
+    LastRun = LastRunRecord{};
     p.startedAt = std::chrono::steady_clock::now();
     SetRateLine(RateText(0, p.total, 0));
     try {

@@ -19,10 +19,11 @@ TEST(StartupTables, ImageNumbers) {
     EXPECT_EQ(ButtonImages.size(), 3u);
     EXPECT_EQ(ButtonImages.at("Convert"), 2);
     EXPECT_EQ(ButtonImages.at("InFolder"), 4);
-    EXPECT_EQ(MenuIcons.size(), 22u);
+    EXPECT_EQ(MenuIcons.size(), 23u);
     EXPECT_EQ(MenuIcons.at("New"), 5);
     EXPECT_EQ(MenuIcons.at("Convert"), 18);
-    EXPECT_EQ(MenuIcons.at("Email"), 25);  // 23 and 24 are not used
+    EXPECT_EQ(MenuIcons.at("Preview"), 23);  // a number that was free: no other picture moves
+    EXPECT_EQ(MenuIcons.at("Email"), 25);    // 24 is not used
     EXPECT_EQ(MenuIcons.at("About"), 28);
     ASSERT_EQ(ToolbarIcons.size(), MenuIcons.size());
     for (const auto& [name, number] : MenuIcons) EXPECT_EQ(ToolbarIcons.at(name), number + 24) << name;
@@ -38,7 +39,7 @@ TEST(ResetRunState, EmptiesTheJobButKeepsTheDebugWord) {
     Job.counter = 7;
     Job.targetDepth = 24;
     Job.consoleMode = 1;
-    InputFiles["/tmp/a.pcx"] = {1, ""};
+    InputFiles["/tmp/a.pcx"] = {1, "", ""};
     ResetRunState();
     EXPECT_EQ(Job.debugWord, "DEBUG");
     EXPECT_TRUE(Job.commandLineInput.empty());

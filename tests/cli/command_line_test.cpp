@@ -92,7 +92,9 @@ TEST_F(OptionLoop, InputsAreEveryParameterAfterIUpToTheNextOption) {
         Job = ConversionJob{};
         EXPECT_EQ(Read(c.args).error, c.error) << c.args.front();
         EXPECT_EQ(Batch.inputs, c.inputs) << c.args.size();
-        if (!c.inputs.empty()) EXPECT_EQ(Job.commandLineInput, c.inputs.front());
+        if (!c.inputs.empty()) {
+            EXPECT_EQ(Job.commandLineInput, c.inputs.front());
+        }
     }
 }
 

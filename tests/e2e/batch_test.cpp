@@ -5,13 +5,17 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/identity.h"
+#include "base/platform.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;
@@ -124,6 +128,28 @@ TEST_F(BatchRun, InputsNamedEveryWay) {
     }
 }
 
+TEST_F(BatchRun, ALinkBackUpTheTreeIsNotFollowedInALoop) {
+    WriteCard(work / "loop/p.pcx");
+    fs::create_directories(work / "loop/inner");
+    fs::create_directory_symlink("..", work / "loop/inner/up");
+    const RunResult result = Run({"-i", "loop", "-o", work / "out", "-q"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{"p.jpg"});
+}
+
+TEST_F(BatchRun, AFolderThatCannotBeReadIsOneLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    fs::create_directories(work / "tree/locked");
+    WriteCard(work / "tree/locked/x.pcx");
+    ASSERT_EQ(::chmod((work / "tree/locked").c_str(), 0), 0);
+    const RunResult result = Run({"-i", "tree", "-o", work / "out", "-q"});
+    ::chmod((work / "tree/locked").c_str(), 0700);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("tree/locked/: skipped: folder cannot be read: Permission denied\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(FilesBelow(work / "out").size(), 4u);
+}
+
 TEST_F(BatchRun, TheLinesOfAFolderRunAndItsTreeBesideTheInputs) {
     const RunResult result = Run({"-i", "tree"});
     EXPECT_EQ(result.exitCode, 2);
@@ -197,6 +223,14 @@ TEST_F(BatchRun, SkipExistingKeepsOutputsAndResumesWithTheSameNames) {
     EXPECT_EQ(result.err, "tree/a.pcx: skipped: its output exists\nFailed: 0, skipped: 1\n");
     EXPECT_EQ(ReadFile(work / "out/a-00001.jpg"), "kept");
     EXPECT_TRUE(FileExists(work / "out/b-00002.jpg"));
+
+    // Once everything is there, a resumed run has nothing left to do, and says it is complete.
+    resume.erase(std::find(resume.begin(), resume.end(), "-q"));
+    const RunResult done = Run(resume);
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_NE(done.out.find("Conversion complete\nFiles converted: 0 of 2\n"), std::string::npos) << done.out;
+    EXPECT_EQ(done.err, "tree/a.pcx: skipped: its output exists\ntree/b.pcx: skipped: its output exists\n"
+                        "Failed: 0, skipped: 2\n");
 }
 
 TEST_F(BatchRun, AnyNumberOfJobsGivesTheSameNamesAndBytes) {
@@ -289,6 +323,48 @@ TEST_F(BatchRun, PicturesWhoseStepsAreTooLargeAreRefusedBeforeDecoding) {
         EXPECT_LT(result.peakKilobytes, 150 * 1024) << c.line;
     }
     EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Two console runs at once, while a window of the same user holds the single-instance guard:
+// neither waits for the other or for the window, and both convert everything.
+TEST(BatchSideBySide, TwoRunsAtOnceBothConvertWhileAWindowHoldsTheGuard) {
+    TempDir work;
+    ASSERT_EQ(::chmod(work.path().c_str(), 0700), 0);
+    for (const char* set : {"one", "two"}) {
+        fs::create_directories(work / (std::string(set) + "/out"));
+        for (int i = 0; i < 6; ++i)
+            WriteFile(work / (std::string(set) + "/p" + std::to_string(i) + ".pcx"),
+                      EncodePcx(MakeRgbPcx(500, 400, Photo(500, 400, i))));
+    }
+    // The guard as a window takes it, in the runtime folder both runs share.
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", work.path().c_str(), 1);
+    ASSERT_EQ(AcquireInstanceGuard(MakeTitle()), GuardState::Taken);
+
+    RunResult results[2];
+    std::thread runs[2];
+    const char* sets[2] = {"one", "two"};
+    for (int i = 0; i < 2; ++i)
+        runs[i] = std::thread([&, i] {
+            RunOptions options;
+            options.env = {{"XDG_RUNTIME_DIR", work.path()}, {"XDG_CONFIG_HOME", work / "config"}};
+            const std::string set = work / sets[i];
+            results[i] = RunLumadex({"-i", set, "-o", set + "/out", "-q", "-j", "1"}, options);
+        });
+    for (std::thread& run : runs) run.join();
+    ReleaseInstanceGuard();
+    if (savedRuntime.empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    else ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(results[i].exitCode, 0) << sets[i] << ": " << results[i].err;
+        EXPECT_EQ(FilesBelow(work / (std::string(sets[i]) + "/out")).size(), 6u) << sets[i];
+    }
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST(InstanceGuard, ConsoleRunsIgnoreIt_ASecondWindowSaysSo) {
     struct Case {
         std::vector<std::string> args;
         std::string outStart;  // the start of standard output
-        int exitCode;
+        int exitCode = 0;
     };
-    for (const Case& c : {Case{{"-h"}, " \n", 0}, Case{{"-v"}, "2.7\n", 0}, Case{{"-i"}, "Error: ", 1},
-                          Case{{"-i", work / "a.pcx", "-q"}, "", 0}}) {
+    for (const Case& c : {Case{{"-h"}, " \n"}, Case{{"-v"}, "2.7\n"}, Case{{"-i"}, "Error: ", 1},
+                          Case{{"-i", work / "a.pcx", "-q"}, ""}}) {
         const RunResult result = RunLumadex(c.args, options);
         EXPECT_EQ(result.out.rfind(c.outStart, 0), 0u) << c.args[0] << ": " << result.out;
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0];

@@ -1,5 +1,5 @@
 // Waiting for a key at the end (-p) on a real terminal: the wait holds until a key arrives, and
-// the terminal title is set only there.
+// the terminal title is set only there. A batch's progress line shows only there too.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -86,3 +88,47 @@ TEST(PauseOnTerminal, PromptsAfterARun) {
     if (!WIFEXITED(status)) kill(t.pid, SIGKILL), waitpid(t.pid, &status, 0);
     close(t.master);
 }
+
+namespace {
+
+// A batch on a terminal shows its progress line while it lasts, then clears it before the last
+// lines; -q shows none.
+TEST(ProgressOnTerminal, ALineUpdatesInPlaceAndIsClearedAtTheEnd) {
+    testing_support::TempDir home;
+    const std::string folder = home / "many/";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 60; ++i)
+        testing_support::WriteFile(folder + "p" + std::to_string(100 + i) + ".pcx",
+                                   testing_support::EncodePcx(testing_support::MakeTestCard(900, 700)));
+    for (const bool quiet : {false, true}) {
+        std::vector<std::string> args = {"-i", folder, "-j", "1", "--filename-mask=%filename%-%n%.%ext%"};
+        if (quiet) args.push_back("-q");
+        std::filesystem::remove(folder + "p100-00001.jpg");
+        Terminal t = StartOnTerminal(args, home.path());
+        ASSERT_GT(t.pid, 0);
+        // The line shows once a run has lasted half a second: the run is held still for longer
+        // than that after its first file, whatever the speed of the machine.
+        for (int waited = 0; waited < 30000 && !testing_support::FileExists(folder + "p100-00001.jpg"); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(t.pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        kill(t.pid, SIGCONT);
+        const std::string shown = ReadUntil(t.master, quiet ? "\n" : "Files converted: 60 of 60\r\n", 60000);
+        int status = 0;
+        EXPECT_TRUE(testing_support::ExitsWithin(t.pid, 10000, status));
+        close(t.master);
+        if (quiet) {
+            EXPECT_EQ(shown.find("MP/s"), std::string::npos) << shown;
+            continue;
+        }
+        const auto line = shown.find(" of 60 files, ");
+        ASSERT_NE(line, std::string::npos) << shown;
+        EXPECT_NE(shown.find("MP/s"), std::string::npos);
+        const auto start = shown.rfind('\r', line);  // drawn over from the start of the line
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(shown[start + 1]))) << shown.substr(start, 40);
+        EXPECT_NE(shown.find("\r\x1b[KConversion complete\r\n"), std::string::npos) << "cleared before the last lines";
+    }
+}
+
+}  // namespace

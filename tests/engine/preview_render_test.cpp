@@ -168,6 +168,25 @@ TEST_F(PreviewRenderTest, HandsBackTheInputWhenAskedFor) {
     EXPECT_EQ(preview.outputWidth, 20);
 }
 
+TEST_F(PreviewRenderTest, AFittedViewDecodesAtAReducedScaleThatStillCoversIt) {
+    PreviewRequest request = Request(Input(EncodePcx(PhotoLike(400, 240))));
+    const PreviewResult whole = RenderPreview(request);
+    const struct {
+        int fitWithin, width;
+    } cases[] = {{0, 400}, {1000, 400}, {300, 400}, {200, 200}, {100, 100}, {60, 100}, {50, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fitWithin);
+        request.fitWithin = c.fitWithin;
+        const PreviewResult fitted = RenderPreview(request);
+        ASSERT_EQ(fitted.failure, PreviewFailure::None);
+        ASSERT_TRUE(fitted.output);
+        EXPECT_EQ(static_cast<int>(FreeImage_GetWidth(fitted.output.get())), c.width);
+        // What is reported is the file: its size, its bytes.
+        EXPECT_EQ(fitted.outputWidth, 400);
+        EXPECT_EQ(fitted.byteCount, whole.byteCount);
+    }
+}
+
 TEST_F(PreviewRenderTest, GivesTheReasonInsteadOfAPicture) {
     const std::string garbage = Input(std::vector<std::uint8_t>(300, 0x41), "garbage.pcx");
     const std::string good = Input(EncodePcx(PhotoLike(16, 16)));
@@ -238,6 +257,42 @@ TEST_F(PreviewRenderTest, TheConversionsHoldDoesNotStopThePreview) {
     ReleaseWorker();
     ASSERT_TRUE(finished);
     EXPECT_EQ(done.get(), PreviewFailure::None);
+}
+
+TEST_F(PreviewRenderTest, ARunWaitsForTheFontSlotWhileAPreviewDrawsWithIt) {
+    PreviewRequest request = Request(Input(EncodePcx(PhotoLike(40, 30))));
+    request.settings.watermark.doWatermark = 1;
+    request.settings.watermark.text = "x";
+    request.settings.watermark.font = "Arial";
+    request.settings.watermark.fontSize = 12;
+    // The preview holds the slot while it waits at a checkpoint.
+    std::promise<void> reached, release;
+    std::shared_future<void> released = release.get_future().share();
+    auto preview = std::async(std::launch::async, [&] {
+        return RenderPreview(request, [&](WorkerStep step) {
+                   if (step == WorkerStep::Adjusted) {
+                       reached.set_value();
+                       released.wait();
+                   }
+                   return true;
+               }).failure;
+    });
+    reached.get_future().wait();
+    Settings.watermark = request.settings.watermark;
+    auto run = std::async(std::launch::async, [] {
+        const bool loaded = LoadWatermarkFont();
+        FreeWatermarkFont();
+        return loaded;
+    });
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    release.set_value();
+    EXPECT_EQ(preview.get(), PreviewFailure::None);
+    EXPECT_TRUE(run.get());
+    // While a run holds the slot, the preview says so instead of drawing with the run's font.
+    ASSERT_TRUE(LoadWatermarkFont());
+    EXPECT_EQ(RenderPreview(request).failure, PreviewFailure::FontBusy);
+    FreeWatermarkFont();
+    EXPECT_EQ(RenderPreview(request).failure, PreviewFailure::None);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/platform.h"
+#include "engine/batch.h"
 #include "engine/format_tables.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
@@ -35,6 +36,9 @@ TEST_F(WorkerTest, TheCounterMovesOnlyAfterASuccess) {
     EXPECT_EQ(Progress.currentIndex, 1);  // started, not converted
     EXPECT_EQ(Job.counter, 1);
 
+    ASSERT_EQ(LastRun.results.size(), 1u);  // the reason is kept for the window to show
+    EXPECT_EQ(LastRun.results[0].outcome, FileOutcome::Failed);
+    EXPECT_EQ(LastRun.results[0].reason, "not a PCX picture that can be read");
     ClearInputFiles();  // the map now holds the good file alone, as a new window run would
     ASSERT_TRUE(AddInputFile(Picture("good.pcx")));
     ResetProgress();

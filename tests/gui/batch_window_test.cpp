@@ -222,8 +222,10 @@ TEST_F(BatchWindowTest, TheStopQuestionHoldsEveryWorker_YesLeavesNoPartialFile) 
         Dialogs().message = [&](MessageKind kind, const QString& title, const QString& text) {
             dialogs_->messages.push_back({kind, title, text});
             ReleaseWorker();  // the pause alone holds the workers now
-            doneWhileAsked = Progress.doneCount.load();
+            // A file already past its last checkpoint is finished; then nothing moves.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            doneWhileAsked = Progress.doneCount.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             doneAfterAWhile = Progress.doneCount.load();
             return yes;
         };

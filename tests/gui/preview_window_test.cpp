@@ -163,10 +163,12 @@ TEST_F(PreviewWindowTest, ANewerChangeCancelsTheComputationInFlight) {
     PreviewFollow(&rotated);
     const std::uint64_t first = PreviewWindow.waitingFor;
     ASSERT_TRUE(EventuallyTrue([first] { return PreviewWindow.waitingFor != first; }));
-    // The window keeps answering while the work is held.
+    // The window keeps answering while the work is held, and says it is working.
     EXPECT_TRUE(PreviewWorkBusy());
+    EXPECT_TRUE(EventuallyTrue([] { return PreviewWindow.busy->isVisible(); }));
     ReleasePreviewWork();
     ASSERT_TRUE(WaitForPictures(1));
+    EXPECT_FALSE(PreviewWindow.busy->isVisible());
     QTest::qWait(100);
     EXPECT_EQ(PreviewWindow.delivered, 1);  // the cancelled one was never shown
     EXPECT_EQ(PreviewWindow.after.size(), QSize(40, 64));
@@ -199,6 +201,17 @@ TEST_F(PreviewWindowTest, StepsThroughTheQueueWithTheKeysAndButtons) {
     EXPECT_TRUE(PreviewInfoText().startsWith("File 2 of 3"));
 }
 
+TEST_F(PreviewWindowTest, WithOneFileRememberedTheInputBoxAloneCounts) {
+    const std::string old = Picture("old.pcx", 10, 8), box = Picture("new.pcx", 20, 8);
+    OpenWindow();
+    InputFiles.clear();
+    InputFiles[old].added = 1;  // the last file added, replaced in the box since
+    OpenPreviewOf(box);
+    EXPECT_EQ(PreviewWindow.files, std::vector<std::string>{box});
+    EXPECT_EQ(PreviewWindow.after.width(), 20);
+    EXPECT_FALSE(PreviewInfoText().startsWith("File "));
+}
+
 TEST_F(PreviewWindowTest, SwitchesToTheInputAndToActualSize) {
     Settings.transform.doImageRotation = 1;
     Settings.transform.imageRotation = 90;
@@ -222,6 +235,25 @@ TEST_F(PreviewWindowTest, SwitchesToTheInputAndToActualSize) {
     QTest::keyClick(PreviewWindow.window, Qt::Key_1);
     EXPECT_TRUE(EventuallyTrue([] { return !PreviewWindow.actual; }));
     EXPECT_TRUE(PreviewWindow.scroll->widgetResizable());
+}
+
+TEST_F(PreviewWindowTest, AFittedPictureIsDecodedReducedAndOneToOneWhole) {
+    OpenWindow();
+    MainWindow.inputBox->setText(QString::fromStdString(Picture("big.pcx", 1600, 1000)));
+    DispatchCommand(kCommandPreview);
+    PreviewWindow.window->resize(400, 300);
+    ASSERT_TRUE(WaitForPictures(1));
+    ASSERT_TRUE(EventuallyTrue([] { return !PreviewWindow.busy->isVisible() && !PreviewWorkBusy(); }));
+    QTest::qWait(100);  // a render for the new size, when one was asked for
+    ASSERT_TRUE(EventuallyTrue([] { return !PreviewWorkBusy(); }));
+    QApplication::processEvents();
+    EXPECT_LT(PreviewWindow.after.width(), 1600);
+    EXPECT_EQ(PreviewWindow.outputSize, QSize(1600, 1000));
+    const int shown = PreviewWindow.delivered;
+    QTest::keyClick(PreviewWindow.window, Qt::Key_1);
+    ASSERT_TRUE(WaitForPictures(shown + 1));
+    EXPECT_EQ(PreviewWindow.after.size(), QSize(1600, 1000));
+    EXPECT_EQ(PreviewWindow.picture->size(), QSize(1600, 1000));
 }
 
 TEST_F(PreviewWindowTest, FollowsThePreferencesWindowUntilCancel) {

@@ -47,9 +47,9 @@ TEST_F(Texts, BuiltinDataHasEveryGroupInOrderWithItsEntryCount) {
         ++counts.back().second;
     }
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Menu", 22},  {"General", 8}, {"Msg", 27},
+        {"Menu", 23},  {"General", 8}, {"Msg", 27},
         {"Dialog", 23}, {"Preferences", 199}, {"About", 3},
-        {"Custom-Converter", 4}, {"Uninstall", 3},
+        {"Custom-Converter", 4}, {"Uninstall", 3}, {"Preview", 25},
     };
     EXPECT_EQ(counts, expected);
 }
