@@ -34,6 +34,7 @@ void ResetProgress() {
     Progress.currentFile.clear();
     Progress.convertedCount = 0;
     Progress.runFlag = 1;
+    Progress.doneCount = 0;
     std::lock_guard gate(Gate.mutex);
     Gate.paused = false;
 }
@@ -53,6 +54,7 @@ int ConversionWorker(void*) {
     request.jobs = Batch.jobsGiven ? Batch.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     request.memoryBudget = budget;
     request.debugLines = Job.consoleMode && Job.debugWord == "DEBUG";
+    request.fileDone = [](const FileResult&, const PlannedFile&) { ++Progress.doneCount; };
     BatchTotals totals;
     std::vector<FileResult> results = RunBatch(plan, request, totals);
     MoveNamingValuesOn(plan, results);

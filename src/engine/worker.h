@@ -7,6 +7,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "engine/batch.h"
 
 struct ConversionProgress {
     std::mutex mutex;                 // guards the three values below while the worker runs
@@ -14,6 +17,7 @@ struct ConversionProgress {
     std::string currentFile;          // full path of the input being converted
     std::int32_t convertedCount = 0;  // inputs saved successfully, written once at the end
     std::atomic<std::uint8_t> runFlag{1};  // 0 asks the worker to stop before the next input
+    std::atomic<std::int32_t> doneCount{0};  // inputs finished so far (converted, failed or skipped)
 };
 
 extern ConversionProgress Progress;

@@ -20,11 +20,14 @@
 #include "settings/settings.h"
 #include "settings/texts.h"
 #include "gui/dialogs.h"
+#include "engine/worker.h"
+#include "gui/commands.h"
 #include "gui/field_controls.h"
 #include "gui/hand_over_listener.h"
 #include "gui/input_queue.h"
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
+#include "gui/result_window.h"
 #include "gui/ui_text.h"
 
 namespace {
@@ -78,6 +81,21 @@ bool PassesChecks() {
     return false;
 }
 
+// After the progress window: a refused plan as a warning (nothing was written), else the result
+// window when anything failed or was skipped, the paths the walks passed over counted as skipped.
+void ShowRunOutcome() {
+    if (QuitRequested()) return;
+    const LastRunRecord& outcome = LastRun;
+    if (!outcome.error.empty()) {
+        ShowWarning(QString::fromStdString(outcome.error));
+        return;
+    }
+    std::vector<FileResult> results;
+    for (const PassedOver& passed : QueuePassedOver()) results.push_back({passed.path, FileOutcome::Skipped, passed.reason});
+    results.insert(results.end(), outcome.results.begin(), outcome.results.end());
+    OpenResultWindow(results, outcome.totals.queued + static_cast<int>(QueuePassedOver().size()), Job.currentOutputFolder);
+}
+
 }  // namespace
 
 void StartConversion() {
@@ -96,6 +114,7 @@ void StartConversion() {
         if (RememberOutputFolder(Job.currentOutputFolder)) RefreshOutputFolderList();
         SetStatusText(UiText("General", "Converting"));
         RunProgressWindow();
+        ShowRunOutcome();
         QueueHeldHandOvers();
     }
     // The watermark font stays in the drawing module's slot for the run only.

@@ -101,11 +101,11 @@ bool SelectInputFile() {
         BuildInputFileFilter(GetText("Dialog", "All Supported Files"), GetText("Dialog", "All Files"));
     const QStringList chosen = Dialogs().openFiles(UiText("Dialog", "Select Input Files"),
                                                    QString::fromStdString(filter), QString::fromStdString(Job.inputPath));
-    const std::size_t before = InputFiles.size();
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
     // Added to what is queued; a typed path that the box still shows counts as queued too.
     if (!paths.empty() && !InputBoxShowsQueue()) QueueTypedPath();
+    const std::size_t before = InputFiles.size();
     AddInputPaths(paths);
     Job.inputPath.clear();
     RequestLayout();

@@ -13,12 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
 
 #include "base/platform.h"
 #include "base/text.h"
+#include "engine/batch.h"
 #include "engine/input_files.h"
 #include "engine/job.h"
 #include "gui/field_controls.h"
@@ -54,15 +54,14 @@ bool IsListFile(const std::string& path) {
 // One path into the input file map, on the walking thread or, for a lone file, on the window's.
 int WalkPath(const std::string& path, std::vector<PassedOver>& passed, const std::atomic<bool>& cancel) {
     if (cancel.load()) return 0;
-    std::map<std::string, InputFileEntry> kept = InputFiles;  // the map keeps what it held
-    if (AddInputFile(path)) {
-        kept.merge(InputFiles);
-        InputFiles.swap(kept);
-        return 1;
-    }
-    InputFiles.swap(kept);
-    passed.push_back({path, "not a PCX file, empty or unreadable"});
-    return 0;
+    int found = 0;
+    std::vector<FileResult> skipped;
+    if (!WalkInput(path, skipped, [&found](const std::string&) { ++found; }, &cancel) && skipped.empty())
+        passed.push_back({path, "it does not exist or cannot be read"});
+    // A file added again is simply queued once.
+    for (FileResult& result : skipped)
+        if (result.reason != "named twice") passed.push_back({std::move(result.file), std::move(result.reason)});
+    return found;
 }
 
 void WalkPending() {
@@ -171,8 +170,10 @@ void WaitForQueueWalk() {
 }
 
 void CancelQueueWalk() {
+    if (!QueueWalkRunning()) return;
     Walk.cancel = true;
     WaitForQueueWalk();
+    Walk.cancel = false;
 }
 
 void ClearQueue() {

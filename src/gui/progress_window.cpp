@@ -58,6 +58,26 @@ void SetTitle(const QString& title) {
     ProgressWindow.window->setAccessibleName(title);
 }
 
+void SetRateLine(const QString& text) {
+    ProgressWindow.rate->setText(text);
+    ProgressWindow.rate->setAccessibleName(text);
+}
+
+double SecondsIntoRun() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgressWindow.startedAt).count();
+}
+
+// Rewritten when a file has finished, and once a second for the time left.
+void ShowRate() {
+    ProgressWindowParts& p = ProgressWindow;
+    const int done = Progress.doneCount.load();
+    const double seconds = SecondsIntoRun();
+    if (done == p.lastDone && seconds - p.lastRateAt < 1) return;
+    p.lastDone = done;
+    p.lastRateAt = seconds;
+    SetRateLine(RateText(done, p.total, seconds));
+}
+
 void EndLoop() {
     ProgressWindow.quit = true;
     if (Loop) Loop->quit();
@@ -101,6 +121,20 @@ void ShowResult() {
         p.lastRead = Progress.currentIndex;
     }
     const QString stopped = UiText("Msg", "Conversion is not complete");
+    if (!LastRun.error.empty()) {
+        // Refused before anything was written: the window goes at once and the reason follows.
+        SetStatusText(stopped);
+        p.planRefused = true;
+        p.endHandled = true;
+        EndLoop();
+        return;
+    }
+    // The count is on the line above now; this line keeps the rate the run had.
+    const int done = Progress.doneCount.load();
+    const double seconds = SecondsIntoRun();
+    SetRateLine(done > 0 && seconds > 0.01 ? QString::fromStdString(FormatText(GetText("Dialog", "Files per second"),
+                                                                               QString::number(done / seconds, 'f', 1).toStdString()))
+                                           : QString());
     if (p.stopRequested) {
         SetStatusText(stopped);
         SetTitle(TitleWithProgress(stopped, p.lastRead, p.total));
@@ -168,6 +202,21 @@ QString ShortenMiddle(const QString& text, int n) {
            QString::fromStdU32String(characters.substr(characters.size() - k));
 }
 
+QString RateText(int done, int total, double seconds) {
+    QString text = QString::fromStdString(FormatText(GetText("Msg", "Files converted"), std::to_string(done), std::to_string(total)));
+    if (done <= 0 || seconds < 0.5) return text;
+    const double rate = done / seconds;
+    text += QString::fromUtf8(" \u00b7 ") +
+            QString::fromStdString(FormatText(GetText("Dialog", "Files per second"), QString::number(rate, 'f', 1).toStdString()));
+    if (done < total) {
+        const int left = static_cast<int>((total - done) / rate + 0.5);
+        const QString time = left >= 3600 ? QString("%1:%2:%3").arg(left / 3600).arg(left / 60 % 60, 2, 10, QChar('0')).arg(left % 60, 2, 10, QChar('0'))
+                                           : QString("%1:%2").arg(left / 60).arg(left % 60, 2, 10, QChar('0'));
+        text += QString::fromUtf8(" \u00b7 ") + QString::fromStdString(FormatText(GetText("Dialog", "Time left"), time.toStdString()));
+    }
+    return text;
+}
+
 bool AskBreakConversion() {
     return AskWarningQuestion(UiText("Msg", "Warning"), UiText("Msg", "Ask break conversion"));
 }
@@ -177,7 +226,7 @@ void OpenProgressWindow() {
     ProgressWindowParts& p = ProgressWindow;
     p.total = static_cast<int>(InputFiles.size());
 
-    QDialog* window = MakeChildWindow(UiText("Dialog", "Convert Progress"), 300, 110);
+    QDialog* window = MakeChildWindow(UiText("Dialog", "Convert Progress"), 300, 130);
     window->installEventFilter(new ProgressWindowEvents(window));
     p.window = window;
 
@@ -189,8 +238,10 @@ void OpenProgressWindow() {
     p.bar->setValue(0);
     p.bar->setTextVisible(false);
     p.bar->setAccessibleName(UiText("Dialog", "Convert Progress"));
+    p.rate = new QLabel(window);
+    p.rate->setGeometry(10, 66, kLineWidth, 18);
     p.ok = new QPushButton(UiText("Dialog", "OK"), window);
-    p.ok->setGeometry(110, 75, 80, 25);
+    p.ok->setGeometry(110, 97, 80, 25);
     p.ok->setDefault(true);
     p.ok->setEnabled(false);
     QObject::connect(p.ok, &QPushButton::clicked, [] {
@@ -201,6 +252,9 @@ void OpenProgressWindow() {
     window->setFocus();
 
     ResetProgress();
+    LastRun = LastRunRecord{};
+    p.startedAt = std::chrono::steady_clock::now();
+    SetRateLine(RateText(0, p.total, 0));
     try {
         Worker = StartConversionWorker(&WorkerEnded, &WakeWindow);
         p.started = true;
@@ -218,6 +272,7 @@ void PollProgress() {
         if (p.appQuitting) EndLoop();
         return;
     }
+    ShowRate();
     int index = 0;
     std::string file;
     {

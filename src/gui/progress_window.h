@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class QDialog;
 class QLabel;
 class QProgressBar;
@@ -14,6 +16,7 @@ struct ProgressWindowParts {
     QLabel* label = nullptr;     // control 338
     QProgressBar* bar = nullptr;  // control 339
     QPushButton* ok = nullptr;   // control 340
+    QLabel* rate = nullptr;      // files finished of all, files per second and time left once known
     int total = 0;               // entries of the input file map when the window opened
     int lastShown = 0;           // highest current index shown so far
     int lastRead = 0;            // current index of the last poll
@@ -22,6 +25,10 @@ struct ProgressWindowParts {
     bool endHandled = false;     // the result is on show and OK is enabled
     bool quit = false;
     bool appQuitting = false;    // the application is ending: no one waits for OK
+    bool planRefused = false;    // the run was refused before the first write (the window ends at once)
+    int lastDone = -1;           // finished files when the rate line was last written
+    double lastRateAt = 0;       // seconds into the run when it was written
+    std::chrono::steady_clock::time_point startedAt;
 };
 extern ProgressWindowParts ProgressWindow;
 
@@ -52,5 +59,8 @@ QString FitToLabel(const QString& text, const QLabel& label);
 // text when it has at most n characters; otherwise its first k characters, "..." and its last k
 // characters, k = (n - 3) / 2.
 QString ShortenMiddle(const QString& text, int n);
+// The rate line: "Files converted: 6 of 24 · 2.0 files/s · 0:09 left"; the rate once half a second
+// has passed and a file is done, the time left while files remain.
+QString RateText(int done, int total, double seconds);
 // "Do you want to break the conversion?"; true for Yes.
 bool AskBreakConversion();

@@ -139,4 +139,50 @@ TEST_F(WindowAccessibility, ADamagedStoredWidthOpensNoWiderThanTheScreen) {
     }
 }
 
+// A second start hands its file to the open window; the queued-files list and the result window
+// are read and operated through the accessibility interface.
+TEST_F(WindowAccessibility, TheQueueTheHandOverAndTheResultWindowAreReachable) {
+    for (const char* tool : {"/usr/bin/dbus-run-session", "/usr/bin/python3"})
+        if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (scripts/setup installs it)";
+    Home home;
+    const std::string pictures = home.dir / "pictures/";
+    std::filesystem::create_directories(pictures);
+    for (const char* name : {"a.pcx", "b.pcx", "c.pcx"}) WriteFile(pictures + name, EncodePcx(MakeTestCard(8, 4)));
+    WriteFile(pictures + "bad.pcx", std::string(200, 'x'));
+    RunOptions options;
+    options.executable = "/usr/bin/dbus-run-session";
+    options.env = home.Environment(display_);
+    options.timeoutSeconds = 120;
+    const RunResult run = RunLumadex({"--", "/usr/bin/python3", std::string(LUMADEX_SOURCE_DIR) + "/tests/e2e/atspi_batch_probe.py",
+                                      LUMADEX_EXE, pictures + "a.pcx", pictures + "b.pcx", pictures + "bad.pcx", "--",
+                                      pictures + "c.pcx"},
+                                     options);
+    ASSERT_FALSE(run.timedOut) << run.err;
+    std::vector<std::vector<std::string>> facts;
+    std::stringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() == 2 && f[0] == "skip") GTEST_SKIP() << f[1];
+        facts.push_back(f);
+    }
+    SCOPED_TRACE("the probe said:\n" + run.out + run.err);
+    const std::string folder = pictures.substr(0, pictures.size() - 1);
+    const std::vector<std::vector<std::string>> expected = {
+        {"input", "3 files from " + folder},
+        {"second", "0"},
+        {"input", "4 files from " + folder},
+        {"rows", "a.pcx;b.pcx;bad.pcx;c.pcx"},
+        {"count", "3 files queued"},
+    };
+    ASSERT_GE(facts.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(facts[i], expected[i]);
+    const std::vector<std::string>& result = facts[expected.size()];
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[0], "result");
+    EXPECT_EQ(result[1], "Converted: 2 of 3. Failed: 1, skipped: 0.");
+    EXPECT_EQ(result[2].rfind(pictures + "bad.pcx: failed: ", 0), 0u) << result[2];
+    EXPECT_TRUE(FileExists(pictures + "a.jpg"));
+    EXPECT_FALSE(FileExists(pictures + "c.jpg")) << "removed from the queue";
+}
+
 }  // namespace

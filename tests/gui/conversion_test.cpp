@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, ConvertsTheInputBoxFileIntoTheOutputFolder) {
         EXPECT_TRUE(p.window->isVisible());
         EXPECT_FALSE(MainWindow.window->isEnabled());
         EXPECT_EQ(StatusText(), "Converting...");
-        EXPECT_EQ(p.window->size(), QSize(300, 110));
+        EXPECT_EQ(p.window->size(), QSize(300, 130));
         EXPECT_TRUE(p.window->isModal());
         ReleaseWorker();
         return true;

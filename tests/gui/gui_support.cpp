@@ -11,7 +11,10 @@
 #include "engine/input_files.h"
 #include "engine/run_state.h"
 #include "gui/field_controls.h"
+#include "gui/input_queue.h"
 #include "gui/main_window.h"
+#include "gui/queue_list_window.h"
+#include "gui/result_window.h"
 #include "settings/configuration.h"
 #include "settings/settings.h"
 #include "settings/texts.h"
@@ -93,6 +96,10 @@ void MainWindowTest::OpenWindow() {
 }
 
 void MainWindowTest::CloseWindow() {
+    // The windows a run or a test left open over the main window go with it.
+    CloseResultWindow();
+    CloseQueueListWindow();
+    WaitForQueueWalk();
     if (!MainWindow.window) return;
     delete MainWindow.window;
     MainWindow = MainWindowParts{};

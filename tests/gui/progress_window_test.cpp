@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, TheProgressWindowIsModalAndNamedAndShowsTheRunningFile) {
     const ProgressWindowParts& p = ProgressWindow;
     ASSERT_TRUE(p.window);
     EXPECT_EQ(p.window->windowTitle(), "Converting");
-    EXPECT_EQ(p.window->size(), QSize(300, 110));
+    EXPECT_EQ(p.window->size(), QSize(300, 130));
     EXPECT_EQ(p.window->windowModality(), Qt::ApplicationModal);
     EXPECT_FALSE(p.window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(p.window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -228,4 +228,26 @@ TEST_F(MainWindowTest, AnEndingApplicationStopsTheRunAndLeavesNoThreadBehind) {
     // the next test's loops run.
     QTimer::singleShot(0, [] { QApplication::exit(0); });
     QApplication::exec();
+}
+
+// The rate line while a run goes on: the count alone until half a second has passed and a file is
+// done, then files per second, and the time left while files remain.
+TEST(RateText, CountThenRateThenTimeLeft) {
+    ResetWindowModeState();
+    struct Case {
+        int done, total;
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 24, 0.0, "Files converted: 0 of 24"},
+        {0, 24, 5.0, "Files converted: 0 of 24"},
+        {3, 24, 0.4, "Files converted: 3 of 24"},
+        {6, 24, 3.0, "Files converted: 6 of 24 \u00b7 2.0 files/s \u00b7 0:09 left"},
+        {1, 400, 2.0, "Files converted: 1 of 400 \u00b7 0.5 files/s \u00b7 13:18 left"},
+        {1, 10000, 1.0, "Files converted: 1 of 10000 \u00b7 1.0 files/s \u00b7 2:46:39 left"},
+        {24, 24, 4.0, "Files converted: 24 of 24 \u00b7 6.0 files/s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RateText(c.done, c.total, c.seconds).toStdString(), c.text) << c.done << " " << c.seconds;
 }
