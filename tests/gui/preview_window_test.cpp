@@ -64,6 +64,7 @@ protected:
     void TearDown() override {
         ReleasePreviewWork();
         ClosePreviewWindow();
+        PreviewFollow(nullptr);  // as the preferences window does when it closes
         PreferencesTest::TearDown();
     }
     // Opens the main window with the file in its input box, then the preview, and waits for the
