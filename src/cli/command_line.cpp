@@ -141,7 +141,7 @@ void RunCommandLine() {
         OrderlyEnd();
     }
     if (first == "-T") {
-        Job.debugWord = "T";
+        Job.debugWord.assign(1, 'T');  // not = "T": GCC 12 warns falsely (-Wrestrict) on that at -O3
         if (const LumadexModule* module = LoadGuiModule()) module->runScreenshots(OptionValue(1).c_str());
         else ReportMissingWindowModule();
         OrderlyEnd();
