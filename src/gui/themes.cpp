@@ -202,7 +202,11 @@ void ApplyTheme(bool buttons, bool icons, bool toolbar) {
 
 std::string ReadThemeValue(const std::string& text, const std::string& section, const std::string& key) {
     const std::string folded = AsciiLower(text);  // same length: positions carry over
-    const std::size_t start = folded.find("[" + AsciiLower(section) + "]");
+    // Built by insert and push_back: GCC 12 warns falsely (-Wrestrict) on "[" + text at -O3.
+    std::string header = AsciiLower(section);
+    header.insert(header.begin(), '[');
+    header.push_back(']');
+    const std::size_t start = folded.find(header);
     if (start == std::string::npos) return "";
     std::size_t end = folded.find('[', start + 1);
     if (end == std::string::npos) end = folded.size();
