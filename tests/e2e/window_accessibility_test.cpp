@@ -163,7 +163,8 @@ TEST_F(WindowAccessibility, TheQueueTheHandOverAndTheResultWindowAreReachable) {
     for (std::string line; std::getline(lines, line);) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() == 2 && f[0] == "skip") GTEST_SKIP() << f[1];
-        facts.push_back(f);
+        // The accessibility bus's daemons may print a line of their own when they start.
+        if (f.size() >= 2) facts.push_back(f);
     }
     SCOPED_TRACE("the probe said:\n" + run.out + run.err);
     const std::string folder = pictures.substr(0, pictures.size() - 1);
