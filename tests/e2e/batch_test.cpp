@@ -272,6 +272,24 @@ TEST_F(BatchRun, AFolderThatCannotBeMadeFailsOnlyTheFilesThatNeedIt) {
     EXPECT_EQ(FilesBelow(work / "out"), (std::vector<std::string>{"a.jpg", "b.jpg", "sub"}));
 }
 
+// A write that the file system refuses part-way (here a file-size limit, as a full disk would)
+// fails that file with its reason and leaves nothing of it; the others are converted.
+TEST_F(BatchRun, AWriteRefusedPartWayFailsThatFileAndLeavesNothingOfIt) {
+    WriteFile(work / "tree/large.pcx", EncodePcx(MakeRgbPcx(900, 700, Photo(900, 700, 5))));
+    RunOptions options;
+    options.workingDirectory = work.path();
+    options.executable = "/bin/sh";
+    // 16 blocks: room for the small pictures' JPEGs, not for the large one's.
+    const RunResult result = RunLumadex({"-c", "trap '' XFSZ; ulimit -f 16 && exec \"$0\" \"$@\"", LUMADEX_EXE, "-i",
+                                         "tree/a.pcx", "tree/b.pcx", "tree/large.pcx", "-o", work / "out", "-q"},
+                                        options);
+    EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("tree/large.pcx: failed: cannot be written: File too large"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Failed: 1, skipped: 0"), std::string::npos) << result.err;
+    EXPECT_EQ(FilesBelow(work / "out"), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+}
+
 TEST_F(BatchRun, CtrlCLetsTheFilesInFlightFinishAndLeavesNoPartialFile) {
     fs::create_directories(work / "big");
     for (int i = 0; i < 40; ++i)
