@@ -23,6 +23,7 @@
 #include "engine/job.h"
 #include "gui/field_controls.h"
 #include "gui/main_window.h"
+#include "gui/queue_list_window.h"
 #include "gui/ui_text.h"
 #include "settings/folder_texts.h"
 #include "settings/texts.h"
@@ -200,6 +201,7 @@ QString QueueSummary() {
 
 void ShowQueue() {
     if (!MainWindow.window) return;
+    RefreshQueueListWindow();
     ShownSummary = QueueSummary();
     MainWindow.inputBox->setText(ShownSummary);
     MainWindow.inputBox->setCursorPosition(0);

@@ -156,6 +156,18 @@ void RemoveAllQueuedFiles() {
     if (q.window) ShowCount();
 }
 
+void RefreshQueueListWindow() {
+    QueueListParts& q = QueueListWindow;
+    if (!q.window || static_cast<std::size_t>(q.list->topLevelItemCount()) == InputFiles.size()) return;
+    const QTreeWidgetItem* current = q.list->currentItem();
+    const QString kept = current ? current->data(0, kPathRole).toString() : QString();
+    Fill();
+    for (int row = 0; !kept.isEmpty() && row < q.list->topLevelItemCount(); ++row)
+        if (q.list->topLevelItem(row)->data(0, kPathRole).toString() == kept)
+            q.list->setCurrentItem(q.list->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+    ShowCount();
+}
+
 void CloseQueueListWindow() {
     QDialog* window = QueueListWindow.window;
     if (!window) return;

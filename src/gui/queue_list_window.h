@@ -27,3 +27,6 @@ void RemoveSelectedQueuedFiles();
 // Empties the queue.
 void RemoveAllQueuedFiles();
 void CloseQueueListWindow();
+// Shows files added while the list is open (a drop, a walk ending, a second start's hand-over);
+// the row with the keyboard's place keeps it.
+void RefreshQueueListWindow();

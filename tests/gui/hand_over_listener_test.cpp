@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMainWindow>
+#include <QTreeWidget>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -19,6 +21,7 @@
 #include "gui/hand_over_listener.h"
 #include "gui/input_queue.h"
 #include "gui/main_window.h"
+#include "gui/queue_list_window.h"
 #include "gui/progress_window.h"
 #include "gui_support.h"
 
@@ -64,6 +67,29 @@ TEST_F(HandOverTest, ASecondStartsFilesJoinTheQueue) {
     ASSERT_TRUE(SecondStart({}));
     EXPECT_EQ(InputFiles.size(), 2u);
     EXPECT_TRUE(MainWindow.window->isVisible());
+}
+
+// The list of queued files, open while a second start hands over a file, shows it at once and
+// keeps the keyboard's place.
+TEST_F(HandOverTest, AnOpenQueueListShowsFilesHandedOver) {
+    OpenWindow();
+    const std::string a = WriteSmallPcx(folder_ + "a.pcx");
+    const std::string b = WriteSmallPcx(folder_ + "b.pcx");
+    const std::string c = WriteSmallPcx(folder_ + "c.pcx");
+    ASSERT_TRUE(StartHandOverListener());
+    ASSERT_TRUE(SecondStart({a, c}));
+    OpenQueueListWindow();
+    QueueListParts& q = QueueListWindow;
+    ASSERT_NE(q.list, nullptr);
+    ASSERT_EQ(q.list->topLevelItemCount(), 2);
+    q.list->setCurrentItem(q.list->topLevelItem(1));  // c.pcx
+    ASSERT_TRUE(SecondStart({b}));
+    QStringList names;
+    for (int row = 0; row < q.list->topLevelItemCount(); ++row) names << q.list->topLevelItem(row)->text(0);
+    EXPECT_EQ(names, QStringList({"a.pcx", "b.pcx", "c.pcx"}));
+    ASSERT_NE(q.list->currentItem(), nullptr);
+    EXPECT_EQ(q.list->currentItem()->text(0), "c.pcx");
+    EXPECT_TRUE(q.count->text().startsWith("3 "));
 }
 
 TEST_F(HandOverTest, AStaleSocketIsReplacedWhenTheWindowStarts) {
