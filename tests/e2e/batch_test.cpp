@@ -138,11 +138,26 @@ TEST_F(BatchRun, ALinkBackUpTheTreeIsNotFollowedInALoop) {
 }
 
 TEST_F(BatchRun, AFolderThatCannotBeReadIsOneLine) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
     fs::create_directories(work / "tree/locked");
     WriteCard(work / "tree/locked/x.pcx");
+    RunOptions options;
+    options.workingDirectory = work.path();
+    std::vector<std::string> args = {"-i", "tree", "-o", work / "out", "-q"};
+    if (::geteuid() == 0) {
+        // The superuser reads every folder: the run goes as an account without privileges, in
+        // a tree it may read and an output folder it may write.
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "the superuser reads every folder";
+        using fs::perms;
+        fs::permissions(work.path(), perms::others_read | perms::others_exec, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(work.path()))
+            fs::permissions(entry.path(), entry.is_directory() ? perms::others_read | perms::others_exec : perms::others_read,
+                            fs::perm_options::add);
+        fs::permissions(work / "out", perms::others_all, fs::perm_options::add);
+        options.executable = "/usr/bin/setpriv";
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", LUMADEX_EXE});
+    }
     ASSERT_EQ(::chmod((work / "tree/locked").c_str(), 0), 0);
-    const RunResult result = Run({"-i", "tree", "-o", work / "out", "-q"});
+    const RunResult result = RunLumadex(args, options);
     ::chmod((work / "tree/locked").c_str(), 0700);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("tree/locked/: skipped: folder cannot be read: Permission denied\n"), std::string::npos)
