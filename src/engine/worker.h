@@ -49,7 +49,8 @@ bool WorkerCheckpoint(WorkerStep step);
 using CheckpointAnswer = bool (*)(WorkerStep step, void* context);
 void AnswerCheckpointsOnThisThread(CheckpointAnswer answer, void* context);
 // A cooperative pause: the worker stops at its next checkpoint and waits there until resumed.
-// Resume before clearing the run flag, so that a stop takes effect at once.
+// To stop a paused run, clear the run flag first and then resume: the files in hand are
+// finished and no worker starts another one.
 void PauseWorker();
 void ResumeWorker();
 

@@ -159,8 +159,8 @@ void FinishForQuit() {
     ProgressWindowParts& p = ProgressWindow;
     p.appQuitting = true;
     if (p.started && !WorkerEnded.load()) {
+        RequestStop();  // before the workers go on, so that none starts another file
         ResumeWorker();
-        RequestStop();
         p.stopRequested = true;
         while (!WorkerEnded.load()) {
             QCoreApplication::processEvents();
@@ -292,15 +292,16 @@ void RequestProgressClose() {
     ProgressWindowParts& p = ProgressWindow;
     if (!p.window || p.appQuitting) return;  // when quitting, the stop is already asked for
     if (p.started && !WorkerEnded.load()) {
-        // The worker waits at its next checkpoint while the question is on the screen, and goes
-        // on before the run flag is cleared.
+        // The workers wait at their next checkpoint while the question is on the screen. A stop
+        // clears the run flag before they go on, so that none of them starts another file: the
+        // files in hand are finished.
         PauseWorker();
         const bool stop = AskBreakConversion();
-        ResumeWorker();
         if (stop) {
             RequestStop();
             p.stopRequested = true;
         }
+        ResumeWorker();
         // No carries on; an earlier Yes stands, since the run flag cannot be raised again.
         return;
     }
@@ -328,8 +329,8 @@ void RunProgressLoop() {
 void CloseProgressWindow() {
     ProgressWindowParts& p = ProgressWindow;
     if (Worker.joinable()) {
-        ResumeWorker();
         if (!WorkerEnded.load()) RequestStop();
+        ResumeWorker();
         Worker.join();
     }
     DisposeChildWindow(p.window);

@@ -245,7 +245,10 @@ TEST_F(BatchWindowTest, TheStopQuestionHoldsEveryWorker_YesLeavesNoPartialFile) 
             EXPECT_TRUE(testing_support::LoadPicture(folder_ + "in/" + name)) << name;
         }
         if (yes) {
-            EXPECT_LT(written.size(), 8u) << doneWhileAsked << " " << dialogs_->messages.size() << " " << end.title.toStdString();
+            EXPECT_LT(written.size(), 8u) << doneWhileAsked << " " << end.title.toStdString();
+            // Yes lets the files in hand finish (one a worker) and starts no other.
+            const std::size_t workers = std::max(1u, std::thread::hardware_concurrency());
+            EXPECT_LE(written.size(), static_cast<std::size_t>(doneWhileAsked) + workers) << end.title.toStdString();
             EXPECT_EQ(end.status, "Conversion stopped");
         } else {
             EXPECT_EQ(written.size(), 8u);
