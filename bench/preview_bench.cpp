@@ -11,39 +11,19 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "base/gui_module.h"
-#include "base/module_interface.h"
-#include "engine/console_run.h"
-#include "engine/format_tables.h"
-#include "engine/job.h"
-#include "engine/run_state.h"
 #include "gui/commands.h"
 #include "gui/main_window.h"
 #include "gui/preview_window.h"
-#include "settings/configuration.h"
 #include "settings/settings.h"
-#include "settings/texts.h"
+#include "window_bench.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 // A value of /proc/self/status in kB ("VmRSS", "VmHWM").
 long StatusKilobytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
@@ -55,15 +35,15 @@ long StatusKilobytes(const std::string& key) {
 
 // Waits until the preview has shown one more picture, then paints it as the screen would.
 bool WaitForNextPicture(int shown) {
-    const auto end = Clock::now() + std::chrono::seconds(60);
+    const auto end = BenchClock::now() + std::chrono::seconds(60);
     while (PreviewWindow.delivered <= shown) {
-        if (Clock::now() > end) return false;
+        if (BenchClock::now() > end) return false;
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);  // sleeps until an event comes
     }
-    const auto painted = Clock::now();
+    const auto painted = BenchClock::now();
     PreviewWindow.picture->repaint();
     if (std::getenv("PREVIEW_BENCH_PARTS"))
-        std::fprintf(stderr, "paint %.1f ms; %s\n", Milliseconds(Clock::now() - painted), PreviewInfoText().toStdString().c_str());
+        std::fprintf(stderr, "paint %.1f ms; %s\n", Milliseconds(BenchClock::now() - painted), PreviewInfoText().toStdString().c_str());
     return true;
 }
 
@@ -72,10 +52,10 @@ double ChangeToPicture(int quality) {
     ConversionSettings shown = Settings;
     shown.output.jpgQuality = quality;
     const int before = PreviewWindow.delivered;
-    const auto start = Clock::now();
+    const auto start = BenchClock::now();
     PreviewFollow(&shown);
     if (!WaitForNextPicture(before)) return -1;
-    return Milliseconds(Clock::now() - start);
+    return Milliseconds(BenchClock::now() - start);
 }
 }  // namespace
 
@@ -89,19 +69,9 @@ int main(int argc, char** argv) {
     if (folder.back() != '/') folder += '/';
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ChooseBenchPlatform();
     QApplication application(argc, argv);
-    CreateStartupTables();
-    UseGuiModule(lumadex_module());
-    ConfigurationPath = folder + "config.ini";  // never written: the window is not closed
-    SetDesktopSizeForDefaults(1280, 800);
-    ResetSettings(false);
-    LoadTexts();
-    FillInputExtensionTable();
-    FillOutputFormatTable();
-    ResetRunState();
-    CreateMainWindow();
-    FinishMainWindow();
+    OpenBenchWindow(folder + "config.ini");  // never written: the window is not closed
     MainWindow.inputBox->setText(QString::fromStdString(input));
     MainWindow.folderBox->clear();
     MainWindow.folderBox->addItem(QString::fromStdString(folder));
@@ -122,17 +92,7 @@ int main(int argc, char** argv) {
 
     DispatchCommand(kCommandPreview);
     if (!WaitForNextPicture(0)) return 1;
-    auto RunConsole = [&] {
-        Job.consoleMode = 1;
-        Job.commandLineInput = input;
-        Job.currentOutputFolder = folder;
-        Job.outputExtension.clear();
-        const auto start = Clock::now();
-        RunConsoleConversion(true);
-        const double time = Milliseconds(Clock::now() - start);
-        Job.consoleMode = 0;
-        return time;
-    };
+    auto RunConsole = [&] { return TimeConsoleConversion(input, folder); };
     std::vector<double> console, preview;
     for (int round = 0; round < rounds; ++round) {
         const int quality = round % 2 ? 90 : 89;
@@ -150,9 +110,7 @@ int main(int argc, char** argv) {
     }
     ClosePreviewWindow();
     const double c = Median(console), p = Median(preview);
-    std::printf("%-10s %10s %10s\n", "run", "median ms", "min ms");
-    std::printf("%-10s %10.1f %10.1f\n", "console", c, *std::min_element(console.begin(), console.end()));
-    std::printf("%-10s %10.1f %10.1f\n", "preview", p, *std::min_element(preview.begin(), preview.end()));
+    PrintRunTable("console", console, "preview", preview);
     std::printf("preview/console %.3fx over %d rounds\n", p / c, rounds);
     return 0;
 }
