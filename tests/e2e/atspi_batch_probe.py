@@ -11,53 +11,17 @@
 #   count|TEXT                the list window's count after one row was removed
 #   result|SUMMARY|DETAILS    the result window's counts and its details area
 #   skip|REASON / missing|REASON
-import os
 import subprocess
 import sys
 import time
 
+from atspi_common import find_all, run_probe
+
 
 def main():
-    try:
-        import pyatspi
-    except ImportError:
-        print("skip|python3-pyatspi is not installed")
-        return
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.access(launcher, os.X_OK):
-        print("skip|at-spi2-core is not installed")
-        return
     split = sys.argv.index("--")
     first, extra = sys.argv[1:split], sys.argv[split + 1:]
-    bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = subprocess.Popen(first, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        probe(pyatspi, program.pid, [first[0]] + extra, env)
-    finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        bus.terminate()
-        bus.wait()
-
-
-def find_all(node, role, found=None, depth=0):
-    if found is None:
-        found = []
-    if node is None or depth > 30:
-        return found
-    try:
-        if node.getRoleName() == role:
-            found.append(node)
-        for i in range(node.childCount):
-            find_all(node.getChildAtIndex(i), role, found, depth + 1)
-    except Exception:
-        pass
-    return found
+    run_probe(first, lambda pyatspi, pid, env: probe(pyatspi, pid, [first[0]] + extra, env))
 
 
 def named(node, role, name):

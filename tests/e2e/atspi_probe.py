@@ -10,37 +10,15 @@
 #                             that its item's letter opened
 #   skip|REASON               the probe cannot run here
 #   missing|REASON            the program's window could not be read
-import os
 import subprocess
 import sys
 import time
 
+from atspi_common import find_all, run_probe
+
 
 def main():
-    try:
-        import pyatspi
-    except ImportError:
-        print("skip|python3-pyatspi is not installed")
-        return
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.access(launcher, os.X_OK):
-        print("skip|at-spi2-core is not installed")
-        return
-    bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = subprocess.Popen(sys.argv[1:], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
-        probe(pyatspi, program.pid)
-    finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        bus.terminate()
-        bus.wait()
+    run_probe(sys.argv[1:], lambda pyatspi, pid, env: probe(pyatspi, pid))
 
 
 def find_application(pyatspi, pid, seconds=30):
@@ -57,21 +35,6 @@ def find_application(pyatspi, pid, seconds=30):
                 pass
         time.sleep(0.2)
     return None
-
-
-def find_all(node, role, found=None, depth=0):
-    if found is None:
-        found = []
-    if node is None or depth > 30:
-        return found
-    try:
-        if node.getRoleName() == role:
-            found.append(node)
-        for i in range(node.childCount):
-            find_all(node.getChildAtIndex(i), role, found, depth + 1)
-    except Exception:
-        pass
-    return found
 
 
 # The items of a menu of the menu bar (the menu item itself left out).
