@@ -76,6 +76,18 @@ std::int64_t FileSize(const std::string& path) {
 
 bool CreateFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
+std::string CreateMissingFolders(const std::string& path, std::size_t from) {
+    for (std::size_t slash = path.find('/', from); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string step = path.substr(0, slash);
+        if (step.empty() || FileSize(step) == -2 || CreateFolder(step)) continue;
+        const int error = errno;
+        if (FileSize(step) == -2) continue;
+        errno = error;
+        return step;
+    }
+    return "";
+}
+
 std::string ProgramFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -91,17 +103,9 @@ std::string ApplicationDataFolder() {
 }
 
 std::string FindDataFolder(const std::string& company, const std::string& product) {
-    std::string folder = WithSlash(ApplicationDataFolder());
     // A new account may have no configuration home yet: make it and every missing folder above.
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        const std::string step = folder.substr(0, slash);
-        if (FileSize(step) == -1) CreateFolder(step);
-    }
-    for (const std::string& part : {company, product}) {
-        folder += part;
-        if (FileSize(folder) == -1) CreateFolder(folder);
-        folder += '/';
-    }
+    const std::string folder = WithSlash(ApplicationDataFolder()) + company + "/" + product + "/";
+    CreateMissingFolders(folder, 1);
     return folder;
 }
 

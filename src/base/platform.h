@@ -15,6 +15,10 @@ void WaitForKeyPress();
 // Size of a file: its size in bytes, -1 when missing, -2 for a folder.
 std::int64_t FileSize(const std::string& path);
 bool CreateFolder(const std::string& path);
+// Makes every missing folder on the way to path's last "/" whose "/" lies at or after `from`
+// (parents first; another thread making one meanwhile is fine). Returns the first folder that
+// could not be made, with errno telling why, or empty.
+std::string CreateMissingFolders(const std::string& path, std::size_t from);
 
 // Folder of the running executable, ending in "/".
 std::string ProgramFolder();

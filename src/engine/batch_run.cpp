@@ -64,13 +64,9 @@ void ApplyTimestamp(const FileWork& file) {
 // be made.
 std::string MakeOutputFolders(const std::string& folder, const std::string& path) {
     const std::string base = folder.ends_with('/') ? folder : folder + "/";
-    for (std::size_t slash = path.find('/', base.size()); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string step = path.substr(0, slash);
-        if (FileSize(step) == -2) continue;
-        if (!CreateFolder(step) && FileSize(step) != -2)
-            return "the folder " + step + " cannot be created: " + std::strerror(errno);
-    }
-    return "";
+    const std::string step = CreateMissingFolders(path, base.size());
+    if (step.empty()) return "";
+    return "the folder " + step + " cannot be created: " + std::strerror(errno);
 }
 
 // Converts one planned file; the reason it failed, or empty.
